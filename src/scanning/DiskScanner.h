@@ -10,6 +10,13 @@
 
 namespace quillmore {
 
+// Where a scan spent its time; filled in when the scan ends, for benchmarks.
+struct ScanStatistics
+{
+    double walkSeconds = 0;       // from the start until every folder was read
+    double conversionSeconds = 0; // turning the folders read into the immutable tree
+};
+
 struct ScanOptions
 {
     // The start-up disk's separate data volume and the file naming the folders that "/" already
@@ -21,6 +28,8 @@ struct ScanOptions
     bool forceFallbackListing = false;
     // Testing aid: how many folder jobs may be dispatched at once (0: the default limit).
     int maxInFlight = 0;
+    // Filled in when the scan ends, if set; must outlive the scan.
+    ScanStatistics* statistics = nullptr;
 };
 
 namespace DiskScanner {
