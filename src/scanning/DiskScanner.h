@@ -19,10 +19,13 @@ struct ScanStatistics
 
 struct ScanOptions
 {
-    // The start-up disk's separate data volume and the file naming the folders that "/" already
-    // shows through firmlinks. Only a scan of "/" reads them; tests point them at fixtures.
+    // The start-up disk's separate data volume and the file naming the folders that the
+    // start-up disk already shows through firmlinks. Only a scan of `startupDiskPath` reads
+    // them; tests point all four at a fixture.
+    std::string startupDiskPath = "/";
     std::string dataVolumePath = "/System/Volumes/Data";
     std::string firmlinksPath = "/usr/share/firmlinks";
+    bool dataVolumeMustBeMountRoot = true;
     // Testing aid: treat the first bulk read of every folder as failed, so that the fallback
     // listing runs.
     bool forceFallbackListing = false;
