@@ -4,7 +4,8 @@
 #   scripts/install-deps.sh          install whatever is missing (no-op when all is present)
 #   scripts/install-deps.sh --force  run apt-get update and install even if all is present
 #
-# Needs root: re-executes itself through sudo when started as another user.
+# Installing needs root: the script re-executes itself through sudo when started as another
+# user and something is missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -29,18 +30,10 @@ force=0
 for arg in "$@"; do
   case "$arg" in
     --force) force=1 ;;
-    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
     *) echo "install-deps.sh: unknown argument: $arg" >&2; exit 2 ;;
   esac
 done
-
-if [[ $(id -u) -ne 0 ]]; then
-  if command -v sudo >/dev/null 2>&1; then
-    exec sudo --preserve-env=CI "$0" "$@"
-  fi
-  echo "install-deps.sh: must run as root (and sudo is not installed)" >&2
-  exit 1
-fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
@@ -51,6 +44,14 @@ done
 if [[ ${#missing[@]} -eq 0 && $force -eq 0 ]]; then
   echo "install-deps: all ${#PACKAGES[@]} packages already installed"
   exit 0
+fi
+
+if [[ $(id -u) -ne 0 ]]; then
+  if command -v sudo >/dev/null 2>&1; then
+    exec sudo --preserve-env=CI bash "$0" "$@"
+  fi
+  echo "install-deps.sh: must run as root (and sudo is not installed)" >&2
+  exit 1
 fi
 
 export DEBIAN_FRONTEND=noninteractive
