@@ -273,6 +273,17 @@ bool piecesStartWith(const FileNode::IDPieces& p, std::string_view text) noexcep
     return text.empty();
 }
 
+// `text` begins with the id made of the pieces.
+bool beginsWithPieces(std::string_view text, const FileNode::IDPieces& p) noexcept
+{
+    for (std::string_view piece : {p.head, p.separator, p.tail}) {
+        if (text.substr(0, piece.size()) != piece)
+            return false;
+        text.remove_prefix(piece.size());
+    }
+    return true;
+}
+
 } // namespace
 
 bool FileNode::hasID(std::string_view identifier) const noexcept
@@ -286,7 +297,7 @@ bool FileNode::enclosesID(std::string_view identifier) const noexcept
 {
     const IDPieces p = idPieces();
     const size_t length = p.head.size() + p.separator.size() + p.tail.size();
-    if (identifier.size() <= length || !piecesStartWith(p, identifier))
+    if (identifier.size() <= length || !beginsWithPieces(identifier, p))
         return false;
     // The id "/" encloses every other absolute path; any other id needs a "/" after it.
     return (length == 1 && identifier[0] == '/') || identifier[length] == '/';
