@@ -75,7 +75,10 @@ public:
 
     std::string id() const;
     std::string_view name() const noexcept;
-    int64_t size() const noexcept { return m_size; }
+    int64_t size() const noexcept
+    {
+        return static_cast<int64_t>((uint64_t(m_sizeHigh) << 32) | m_sizeLow);
+    }
     bool isDirectory() const noexcept { return m_flags & Directory; }
     bool isPackage() const noexcept { return m_flags & Package; }
     bool isAccessDenied() const noexcept { return m_flags & AccessDenied; }
@@ -117,7 +120,9 @@ private:
     };
 
     FileNode(uint32_t word, uint16_t nameLength, uint8_t flags, int64_t size) noexcept
-        : m_word(word), m_nameLength(nameLength), m_flags(flags), m_size(size)
+        : m_word(word), m_nameLength(nameLength), m_flags(flags),
+          m_sizeLow(static_cast<uint32_t>(uint64_t(size))),
+          m_sizeHigh(static_cast<uint32_t>(uint64_t(size) >> 32))
     {
     }
     ~FileNode() = default;
@@ -130,10 +135,12 @@ private:
     uint16_t m_nameLength; // files only; folders keep a 32-bit length in their layout
     uint8_t m_flags;
     uint8_t m_reserved = 0;
-    int64_t m_size;
+    // Two halves, so that nodes need only 4-byte alignment and file nodes pack tighter.
+    uint32_t m_sizeLow;
+    uint32_t m_sizeHigh;
 };
 
-static_assert(sizeof(FileNode) == 16);
+static_assert(sizeof(FileNode) == 16 && alignof(FileNode) == 4);
 
 struct FileNodeHash
 {

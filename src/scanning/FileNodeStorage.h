@@ -82,7 +82,7 @@ struct FileBlock
     static constexpr size_t nodeHeader = sizeof(FileNode);
     static constexpr size_t nodeBytes(size_t nameLength) noexcept
     {
-        return (nodeHeader + nameLength + 7) & ~size_t(7);
+        return (nodeHeader + nameLength + 3) & ~size_t(3);
     }
 
     // A block with room for `payloadBytes` of nodes and one reference, owned by the caller.

@@ -48,20 +48,31 @@ bool isOtherVolume(const struct statx& info, dev_t parentDevice) noexcept
     return deviceOf(info) != parentDevice;
 }
 
-// One 64 KiB listing buffer per nesting level of inline recursion, kept per thread.
+// One 64 KiB listing buffer per nesting level of inline recursion. Each thread keeps the
+// buffers of its first levels for the next folders; deeper levels, which are rare, give theirs
+// back at once so that one deep chain does not pin megabytes for the rest of the process.
 class ListingBuffers
 {
 public:
     char* acquire()
     {
-        if (m_depth == m_buffers.size())
-            m_buffers.push_back(std::make_unique<char[]>(listingBufferSize));
-        return m_buffers[m_depth++].get();
+        if (m_depth < kept) {
+            if (!m_buffers[m_depth])
+                m_buffers[m_depth] = std::make_unique<char[]>(listingBufferSize);
+            return m_buffers[m_depth++].get();
+        }
+        ++m_depth;
+        return new char[listingBufferSize];
     }
-    void release() noexcept { --m_depth; }
+    void release(char* buffer) noexcept
+    {
+        if (--m_depth >= kept)
+            delete[] buffer;
+    }
 
 private:
-    std::vector<std::unique_ptr<char[]>> m_buffers;
+    static constexpr size_t kept = 2;
+    std::unique_ptr<char[]> m_buffers[kept];
     size_t m_depth = 0;
 };
 
@@ -70,7 +81,7 @@ thread_local ListingBuffers listingBuffers;
 struct BufferLease
 {
     char* data = listingBuffers.acquire();
-    ~BufferLease() { listingBuffers.release(); }
+    ~BufferLease() { listingBuffers.release(data); }
 };
 
 // A file found in the current listing batch; its name stays in the listing buffer.
