@@ -39,7 +39,8 @@ class BufferedWriter
         size_t plain = 0; // start of the run of bytes that need no escape
         for (size_t i = 0; i < text.size(); ++i) {
             const auto c = static_cast<unsigned char>(text[i]);
-            if (c >= 0x20 && c != '"' && c != '\\')
+            // DEL too: ncdu's reader refuses it raw, and its own exports escape it.
+            if (c >= 0x20 && c != 0x7F && c != '"' && c != '\\')
                 continue;
             append(text.substr(plain, i - plain));
             plain = i + 1;

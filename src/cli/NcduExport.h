@@ -17,10 +17,10 @@ struct NcduMetadata
 };
 
 // Writes `[1,2,{metadata},<root folder>]` and a final newline, streaming through a large buffer:
-// the tree may hold millions of nodes. Names keep their exact bytes (only '"', '\\' and control
-// characters are escaped), as ncdu's own exports do. A root that is a file is written inside its
-// parent folder, since an export must start with a folder. Returns false, with errno set, when
-// a write fails.
+// the tree may hold millions of nodes. Names keep their exact bytes (only '"', '\\', control
+// characters and DEL are escaped), as ncdu's own exports do. A root that is a file is written
+// inside its parent folder, since an export must start with a folder. Returns false, with errno
+// set, when a write fails.
 bool writeNcduExport(std::FILE* out, const FileNode& root, const NcduMetadata& metadata);
 
 } // namespace quillmore::cli

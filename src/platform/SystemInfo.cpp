@@ -8,6 +8,7 @@
 #include <pwd.h>
 #include <sched.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -38,6 +39,15 @@ std::optional<std::string> userDatabaseHomeFolder()
     if (!result->pw_dir || !*result->pw_dir)
         return std::nullopt;
     return std::string(result->pw_dir);
+}
+
+void raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 bool isMountRoot(const std::string& path)

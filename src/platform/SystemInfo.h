@@ -19,4 +19,8 @@ std::optional<std::string> volumeLabel(const std::string& mountPath);
 // `path` is the root of a mounted file system.
 bool isMountRoot(const std::string& path);
 
+// Raises the soft limit of open descriptors to the hard limit. Deep trees keep one descriptor
+// open per nesting level and worker.
+void raiseOpenFileLimit();
+
 } // namespace quillmore::platform

@@ -5,6 +5,7 @@
 #include "SystemInfo.h"
 
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -33,6 +34,8 @@ int DiskScanner::defaultMaxInFlight()
 ScanStream DiskScanner::scan(const std::string& location, const std::vector<FileNodePtr>& earlierTrees,
                              const ScanOptions& options)
 {
+    static std::once_flag raised;
+    std::call_once(raised, platform::raiseOpenFileLimit);
     const std::string root = absoluteLocation(location);
 
     // Earlier folder trees strictly inside the location; a later one replaces an earlier one.
