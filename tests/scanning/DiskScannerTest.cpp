@@ -197,6 +197,16 @@ TEST(DiskScanner, ScanningAFileGivesOneFinishedEvent)
     EXPECT_EQ(root->name(), "movie.iso");
 }
 
+TEST(DiskScanner, DisplayNames)
+{
+    EXPECT_EQ(displayName("/usr/share/"), "share");
+    EXPECT_EQ(displayName("/no/such/folder"), "folder");
+    // The start-up disk shows its volume's name: its label where it has one.
+    const std::string root = displayName("/");
+    EXPECT_FALSE(root.empty());
+    EXPECT_NE(root, "/");
+}
+
 TEST(DiskScanner, UnreadableLocationEndsWithTheSystemError)
 {
     TempTree tree;
@@ -257,6 +267,8 @@ TEST(DiskScanner, SkipsMountPointsInsideButScansAVolumeRootItself)
 
     const FileNodePtr volume = runScan(tree / "mnt").root();
     ASSERT_TRUE(volume);
+    // A volume without a label is named after its mount folder.
+    EXPECT_EQ(volume->name(), "mnt");
     EXPECT_EQ(volume->itemCount(), 1);
     EXPECT_GT(volume->size(), 0);
 }
