@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <string>
@@ -163,10 +164,10 @@ int writeFailure(const char* what)
 int run(const Options& options, Interruption& interruption)
 {
     const bool exportToStandardOutput = options.exportPath && *options.exportPath == "-";
-    std::FILE* exportFile = nullptr;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> exportFile(nullptr, &std::fclose);
     if (options.exportPath && !exportToStandardOutput) {
         // Opened before the scan so that a bad destination fails at once, not after a long scan.
-        exportFile = std::fopen(options.exportPath->c_str(), "wb");
+        exportFile.reset(std::fopen(options.exportPath->c_str(), "wb"));
         if (!exportFile) {
             printError("couldn't create " + *options.exportPath + ": " + std::strerror(errno));
             return exitFailure;
@@ -205,11 +206,9 @@ int run(const Options& options, Interruption& interruption)
 
     const NcduMetadata metadata{QUILLMORE_VERSION, static_cast<int64_t>(std::time(nullptr))};
     if (exportFile) {
-        static char buffer[1 << 16];
-        std::setvbuf(exportFile, buffer, _IOFBF, sizeof buffer);
-        bool written = writeNcduExport(exportFile, *root, metadata);
+        bool written = writeNcduExport(exportFile.get(), *root, metadata);
         int writeErrno = errno;
-        if (std::fclose(exportFile) != 0 && written) {
+        if (std::fclose(exportFile.release()) != 0 && written) {
             written = false;
             writeErrno = errno;
         }
