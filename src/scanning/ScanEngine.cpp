@@ -106,6 +106,9 @@ struct ScanEngine::MutableDirectory
     MutableDirectory* nextSibling = nullptr;
     std::unique_ptr<std::vector<FileNodePtr>> reusedSubtrees;
     std::unique_ptr<std::vector<FileNodePtr>> mergedFiles; // files taken from the data volume
+    // Set while the tree is converted in parallel: the node of a subtree converted by a worker.
+    FileNodePtr converted;
+    int64_t weight = 0; // files and folders in the subtree, for splitting the conversion
 
     std::string_view name() const noexcept { return path.view().substr(nameOffset); }
 };
@@ -502,7 +505,8 @@ FileNodePtr ScanEngine::makeNode(MutableDirectory* directory, std::string_view n
             children.push_back(std::move(reused));
     for (MutableDirectory* child = directory->firstSubdirectory; child;) {
         MutableDirectory* next = child->nextSibling;
-        children.push_back(makeNode(child, child->name()));
+        children.push_back(child->converted ? std::move(child->converted)
+                                            : makeNode(child, child->name()));
         delete child; // its blocks and subfolders were taken over by the node
         child = next;
     }
@@ -511,6 +515,73 @@ FileNodePtr ScanEngine::makeNode(MutableDirectory* directory, std::string_view n
     // 2./3./4.
     return FileNodeFactory::makeDirectory(directory->path, name, std::move(children),
                                           directory->isAccessDenied);
+}
+
+FileNodePtr ScanEngine::convertInParallel(MutableDirectory* root, std::string_view rootName)
+{
+    // 1. Weigh every subtree (files and folders in it), children before parents.
+    {
+        std::vector<std::pair<MutableDirectory*, bool>> stack{{root, false}};
+        while (!stack.empty()) {
+            auto [directory, childrenDone] = stack.back();
+            stack.pop_back();
+            if (!childrenDone) {
+                stack.push_back({directory, true});
+                for (MutableDirectory* c = directory->firstSubdirectory; c; c = c->nextSibling)
+                    stack.push_back({c, false});
+                continue;
+            }
+            int64_t total = 1 + (directory->mergedFiles ? directory->mergedFiles->size() : 0);
+            for (FileBlock* block = directory->firstBlock; block; block = block->nextBlock)
+                total += block->nodeCount();
+            for (MutableDirectory* c = directory->firstSubdirectory; c; c = c->nextSibling)
+                total += c->weight;
+            directory->weight = total;
+        }
+    }
+    // 2. Split heavy subtrees until the pieces are small enough to spread over the workers;
+    //    the split folders themselves are converted here afterwards, deepest first.
+    const int64_t threshold = std::max<int64_t>(root->weight / (4 * m_maxInFlight), 4096);
+    if (root->weight <= threshold)
+        return makeNode(root, rootName);
+    std::vector<MutableDirectory*> split;
+    std::vector<MutableDirectory*> units;
+    std::vector<MutableDirectory*> pending{root};
+    while (!pending.empty()) {
+        MutableDirectory* directory = pending.back();
+        pending.pop_back();
+        if (directory->weight > threshold) {
+            split.push_back(directory);
+            for (MutableDirectory* c = directory->firstSubdirectory; c; c = c->nextSibling)
+                pending.push_back(c);
+        } else {
+            units.push_back(directory);
+        }
+    }
+    // 3. The pieces on the pool.
+    std::mutex mutex;
+    std::condition_variable done;
+    size_t remaining = units.size();
+    for (MutableDirectory* unit : units) {
+        WorkerPool::shared().submit([this, unit, &mutex, &done, &remaining] {
+            unit->converted = makeNode(unit, unit->name());
+            std::lock_guard lock(mutex);
+            if (--remaining == 0)
+                done.notify_all();
+        });
+    }
+    {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&remaining] { return remaining == 0; });
+    }
+    // 4. Every split folder comes after its split ancestors in `split`, so converting from
+    //    the back finishes children before their parents.
+    for (auto it = split.rbegin(); it != split.rend(); ++it) {
+        MutableDirectory* directory = *it;
+        if (directory != root)
+            directory->converted = makeNode(directory, directory->name());
+    }
+    return makeNode(root, rootName);
 }
 
 std::variant<FileNodePtr, ScanError> ScanEngine::scanTree(const ProgressCallback& progress)
@@ -545,7 +616,7 @@ std::variant<FileNodePtr, ScanError> ScanEngine::scanTree(const ProgressCallback
     // 9.
     const ScanProgress last = sampleProgress();
     progress(last.itemCount, last.byteCount, last.currentPath);
-    FileNodePtr root = makeNode(m_root, rootName);
+    FileNodePtr root = convertInParallel(m_root, rootName);
     delete m_root;
     m_root = nullptr;
     if (m_options.statistics) {

@@ -54,6 +54,8 @@ private:
     void mergeDataVolume(MutableDirectory* root, const ProgressCallback& progress,
                          std::chrono::steady_clock::time_point& nextReport);
     FileNodePtr makeNode(MutableDirectory* directory, std::string_view name);
+    // makeNode for the whole tree, with independent subtrees converted on the worker pool.
+    FileNodePtr convertInParallel(MutableDirectory* root, std::string_view rootName);
     static void destroy(MutableDirectory* directory) noexcept;
 
     const std::string m_rootPath;
