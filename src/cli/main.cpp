@@ -18,7 +18,6 @@
 #include <pthread.h>
 #include <string>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -39,15 +38,6 @@ void printError(const std::string& message)
 }
 
 // A deep tree keeps one open descriptor per nesting level while it is read.
-void raiseOpenFileLimit()
-{
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
-}
-
 // Turns SIGINT and SIGTERM into a cancellation of the running scan. The signals are blocked in
 // every thread (the mask is set before any thread exists and inherited), and one thread waits
 // for them, so the cancellation runs as ordinary code rather than in a signal handler.
@@ -204,6 +194,12 @@ int run(const Options& options, Interruption& interruption)
         return exitFailure;
     }
 
+    // A location that exists but cannot be listed at all cannot be reported on either.
+    if (root->isDirectory() && root->isAccessDenied()) {
+        std::fprintf(stderr, "%s\n", platform::describeFileError(EACCES, root->id(), true).c_str());
+        return exitFailure;
+    }
+
     const NcduMetadata metadata{QUILLMORE_VERSION, static_cast<int64_t>(std::time(nullptr))};
     if (exportFile) {
         bool written = writeNcduExport(exportFile.get(), *root, metadata);
@@ -238,7 +234,6 @@ int main(int argc, char** argv)
     Interruption interruption;
     // A closed pipe must turn into a write error we report, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
-    raiseOpenFileLimit();
 
     const ParsedArguments parsed =
         parseArguments(std::span<const char* const>(argv + 1, static_cast<size_t>(argc - 1)));

@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
+#include <pwd.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sstream>
@@ -431,6 +433,72 @@ TEST(ScanCommandInterruption, SignalCancelsTheScanWithoutOutput)
         EXPECT_EQ(run.out, "") << strsignal(signal);
         EXPECT_EQ(run.err, "") << strsignal(signal);
     }
+    fs::remove_all(work);
+}
+
+// Refused access has to be the kernel's own refusal, and as root every check passes: the program
+// then runs as an unprivileged user, from a copy that user may execute.
+TEST(ScanCommandAccess, UnreadableLocationFailsAndUnreadableFoldersAreCounted)
+{
+    char pattern[] = "/tmp/quillmore-scan-access-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path work = pattern;
+    chmod(work.c_str(), 0755);
+    fs::create_directories(work / "tree" / "locked");
+    writeFile(work / "tree" / "visible.bin", 20'000);
+    writeFile(work / "tree" / "locked" / "hidden.bin", 20'000);
+    fs::create_directories(work / "closed");
+    ASSERT_EQ(chmod((work / "tree" / "locked").c_str(), 0), 0);
+    ASSERT_EQ(chmod((work / "closed").c_str(), 0), 0);
+    fs::path program = QUILLMORE_SCAN_PROGRAM;
+    if (geteuid() == 0) {
+        program = work / "quillmore-scan";
+        fs::copy_file(QUILLMORE_SCAN_PROGRAM, program);
+        chmod(program.c_str(), 0755);
+    }
+
+    auto run = [&](std::vector<std::string> arguments) {
+        const fs::path out = work / "out";
+        const fs::path err = work / "err";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            dup2(outFd, STDOUT_FILENO);
+            dup2(errFd, STDERR_FILENO);
+            if (geteuid() == 0) {
+                const passwd* user = getpwnam("quillmore-test");
+                const uid_t uid = user ? user->pw_uid : 65534;
+                const gid_t gid = user ? user->pw_gid : 65534;
+                if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+                    _exit(126);
+            }
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (std::string& argument : arguments)
+                argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+    };
+
+    const Outcome closed = run({(work / "closed").string()});
+    EXPECT_EQ(closed.exitCode, 1);
+    EXPECT_EQ(closed.out, "");
+    EXPECT_NE(closed.err.find("permission"), std::string::npos) << closed.err;
+
+    const Outcome tree = run({"--json", (work / "tree").string()});
+    EXPECT_EQ(tree.exitCode, 0) << tree.err;
+    const QJsonObject summary = QJsonDocument::fromJson(QByteArray::fromStdString(tree.out)).object();
+    EXPECT_EQ(summary["deniedFolders"].toInt(), 1);
+    EXPECT_EQ(summary["itemCount"].toInt(), 2);
+    EXPECT_EQ(summary["size"].toInteger(), allocatedBytes(work / "tree" / "visible.bin"));
+
+    chmod((work / "tree" / "locked").c_str(), 0755);
+    chmod((work / "closed").c_str(), 0755);
     fs::remove_all(work);
 }
 
