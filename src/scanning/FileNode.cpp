@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 #include <limits>
+#include <stdexcept>
 
 namespace quillmore {
 
@@ -196,6 +197,9 @@ void FileNode::release() const noexcept
 
 FileNodePtr FileNode::makeFile(std::string_view id, std::string_view name, int64_t size)
 {
+    // File names are at most 255 bytes on every Linux file system; the layout keeps 16 bits.
+    if (name.size() > std::numeric_limits<uint16_t>::max())
+        throw std::length_error("file name too long");
     PathString* path = PathString::make(id);
     FileBlock* block = FileBlock::make(path, FileBlock::nodeBytes(name.size()));
     path->release();
