@@ -1,6 +1,7 @@
 #include "RecentLocationsStore.h"
 
 #include "DiskScanner.h"
+#include "VolumeList.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -429,4 +430,16 @@ TEST_F(RecentLocationsStoreTest, NonUtf8PathsComeBackExactly)
     RecentLocationsStore later(settings());
     ASSERT_EQ(later.locations().size(), 1);
     EXPECT_EQ(later.locations()[0].path, path);
+}
+
+// The root's stored name is the one that the volume list shows for the root volume.
+TEST_F(RecentLocationsStoreTest, RecordingTheRootStoresTheVolumeName)
+{
+    RecentLocationsStore recents(settings());
+    recents.record("/", 1, 1);
+    EXPECT_EQ(recents.locations()[0].path, "/");
+    const QList<VolumeInfo> volumes = mountedVolumes();
+    ASSERT_FALSE(volumes.isEmpty());
+    ASSERT_TRUE(volumes[0].isRoot);
+    EXPECT_EQ(recents.locations()[0].name, volumes[0].name);
 }
