@@ -1,6 +1,7 @@
 #include "FolderShortcuts.h"
 
 #include "FileNode.h"
+#include "PathText.h"
 #include "SystemInfo.h"
 
 #include <QByteArray>
@@ -56,7 +57,7 @@ std::string fileText(const std::string& path)
 
 QString FolderShortcut::identifier() const
 {
-    return QStringLiteral("folder:") + QString::fromUtf8(normalizedPath(path));
+    return QStringLiteral("folder:") + pathText(normalizedPath(path));
 }
 
 UserFolders userFoldersFor(const std::string& home, const std::string& userDirsText,

@@ -14,7 +14,8 @@ struct FolderShortcut
     std::string path; // normalizedPath of the folder
     QString symbol;   // a symbol name that the view layer maps to a theme icon
 
-    // "folder:" + the normalized path; the sidebar's tag for the row.
+    // "folder:" + the normalized path (as pathText, so that no two folders share one); the
+    // sidebar's tag for the row.
     QString identifier() const;
 
     friend bool operator==(const FolderShortcut&, const FolderShortcut&) = default;

@@ -31,10 +31,9 @@ struct RecentLocation
 
 // The stored form: a compact JSON array of objects with the keys "path", "name", "lastScanned"
 // (seconds since 2001-01-01 00:00:00 UTC, a double), "totalSize" and "itemCount". A path that is
-// valid UTF-8 is written as plain JSON text; each byte of a path that does not belong to a valid
-// UTF-8 sequence is written as the lone low surrogate U+DC00 + byte (the escape "\udc80" to
-// "\udcff"), which no valid UTF-8 text can produce, so reading it back restores the bytes
-// exactly. Empty when a date cannot be written (an invalid QDateTime).
+// valid UTF-8 is written as plain JSON text; a path with other bytes is written as its pathText,
+// each such byte becoming the escape "\udc80" to "\udcff", so reading it back restores the
+// bytes exactly. Empty when a date cannot be written (an invalid QDateTime).
 QByteArray encodeRecentLocations(const QList<RecentLocation>& locations);
 // Absent unless the bytes are a JSON array whose every element has the five keys with values of
 // the right types (extra keys are ignored).

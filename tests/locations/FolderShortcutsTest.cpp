@@ -1,5 +1,6 @@
 #include "FolderShortcuts.h"
 
+#include "PathText.h"
 #include "SystemInfo.h"
 
 #include <QDir>
@@ -46,6 +47,19 @@ TEST(FolderShortcuts, IdentifiersCarryNoTrailingSlash)
     EXPECT_EQ(folderShortcutsFor(userFoldersFor("/", "", "", ""))[0].identifier(),
               QStringLiteral("folder:/"));
     EXPECT_EQ(folderShortcutsFor(userFoldersFor("/", "", "", ""))[1].path, "/Desktop");
+}
+
+TEST(FolderShortcuts, IdentifiersOfNonUtf8FoldersStayDistinct)
+{
+    const QList<FolderShortcut> shortcuts = folderShortcutsFor(userFoldersFor(
+        "/home/ann", "XDG_MUSIC_DIR=\"$HOME/M\xfcsik\"\nXDG_VIDEOS_DIR=\"$HOME/M\xfdsik\"\n", "",
+        ""));
+    const FolderShortcut& music = shortcuts[6];
+    const FolderShortcut& videos = shortcuts[5];
+    EXPECT_NE(music.identifier(), videos.identifier());
+    EXPECT_EQ(pathFromText(music.identifier().mid(7)), music.path);
+    EXPECT_EQ(music.path, "/home/ann/M\xfc"
+                          "sik");
 }
 
 TEST(FolderShortcuts, FollowsUserDirsAndXdgVariables)
