@@ -210,12 +210,8 @@ void BM_FindDeepFile(benchmark::State& state)
     describe(state, tree);
 }
 
-struct MemoryFigure
-{
-    int64_t nodes;
-    double bytesPerNode;
-};
-std::vector<MemoryFigure> memoryFigures;
+// Node count → bytes per node; repetitions give the same figure, so one per size is kept.
+std::map<int64_t, double> memoryFigures;
 
 // Heap growth over building a tree, per node. mallinfo2 sees only the main arena, which is where
 // a single-threaded build allocates; it includes malloc's chunk overhead, which is real cost.
@@ -232,7 +228,7 @@ void BM_BytesPerNode(benchmark::State& state)
         const double perNode = (double(after - before) - extra) / double(tree.nodes);
         state.counters["bytes_per_node"] = perNode;
         state.counters["nodes"] = double(tree.nodes);
-        memoryFigures.push_back({tree.nodes, perNode});
+        memoryFigures[tree.nodes] = perNode;
     }
 }
 
@@ -250,8 +246,8 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const MemoryFigure& figure : memoryFigures)
+    for (const auto& [nodes, bytesPerNode] : memoryFigures)
         std::printf("heap bytes per node (public makeFile/makeDirectory), %lld nodes: %.1f\n",
-                    static_cast<long long>(figure.nodes), figure.bytesPerNode);
+                    static_cast<long long>(nodes), bytesPerNode);
     return 0;
 }
