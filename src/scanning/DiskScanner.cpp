@@ -71,7 +71,8 @@ ScanStream DiskScanner::scan(const std::string& location, const std::vector<File
 std::string displayName(const std::string& path)
 {
     const std::string normalized = normalizedPath(path);
-    if (platform::isMountRoot(normalized)) {
+    // "/" is the start-up disk's root even where it is not a mount of its own (a chroot).
+    if (normalized == "/" || platform::isMountRoot(normalized)) {
         if (auto label = platform::volumeLabel(normalized); label && !label->empty())
             return *label;
         if (normalized == "/")

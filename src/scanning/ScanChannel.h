@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace quillmore {
 
@@ -28,10 +29,14 @@ public:
     bool atEnd() const;
     std::optional<ScanError> error() const;
     void setNotifier(std::function<void()> notifier);
+    // After this returns no notifier call is running (unless called from the notifier itself)
+    // and none will start.
     void abandon();
     void waitForJob();
 
 private:
+    void notify(std::unique_lock<std::mutex>& lock);
+
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<ScanEvent> m_events;
@@ -41,6 +46,8 @@ private:
     bool m_ended = false;
     bool m_abandoned = false;
     bool m_jobDone = false;
+    int m_notifying = 0; // notifier calls in progress
+    std::thread::id m_notifyingThread;
 };
 
 } // namespace quillmore

@@ -13,37 +13,41 @@ bool ScanError::isCancelled() const noexcept
 
 // --- ScanChannel ------------------------------------------------------------------------------
 
+void ScanChannel::notify(std::unique_lock<std::mutex>& lock)
+{
+    // Called with the lock held; the notifier itself runs without it, so that it may drain the
+    // stream, and is counted, so that abandoning can wait for it to return.
+    m_changed.notify_all();
+    if (!m_notifier || m_abandoned)
+        return;
+    std::function<void()> notifier = m_notifier;
+    ++m_notifying;
+    m_notifyingThread = std::this_thread::get_id();
+    lock.unlock();
+    notifier();
+    lock.lock();
+    if (--m_notifying == 0)
+        m_changed.notify_all();
+}
+
 void ScanChannel::push(ScanEvent event)
 {
-    std::function<void()> notifier;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_abandoned || m_ended)
-            return;
-        m_events.push_back(std::move(event));
-        notifier = m_notifier;
-    }
-    m_changed.notify_all();
-    if (notifier)
-        notifier();
+    std::unique_lock lock(m_mutex);
+    if (m_abandoned || m_ended)
+        return;
+    m_events.push_back(std::move(event));
+    notify(lock);
 }
 
 void ScanChannel::end(std::optional<ScanError> error)
 {
-    std::function<void()> notifier;
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_ended) {
-            m_ended = true;
-            m_error = std::move(error);
-        }
-        m_jobDone = true;
-        if (!m_abandoned)
-            notifier = m_notifier;
+    std::unique_lock lock(m_mutex);
+    if (!m_ended) {
+        m_ended = true;
+        m_error = std::move(error);
     }
-    m_changed.notify_all();
-    if (notifier)
-        notifier();
+    m_jobDone = true;
+    notify(lock);
 }
 
 bool ScanChannel::isAbandoned() const
@@ -98,19 +102,21 @@ void ScanChannel::abandon()
 {
     std::function<void()> canceller;
     {
-        std::lock_guard lock(m_mutex);
-        if (m_abandoned)
-            return;
-        m_abandoned = true;
-        m_events.clear();
-        m_notifier = nullptr;
-        if (!m_ended) {
-            m_ended = true;
-            m_error = ScanError{ECANCELED, {}};
+        std::unique_lock lock(m_mutex);
+        if (!m_abandoned) {
+            m_abandoned = true;
+            m_events.clear();
+            m_notifier = nullptr;
+            if (!m_ended) {
+                m_ended = true;
+                m_error = ScanError{ECANCELED, {}};
+            }
+            canceller = std::move(m_canceller);
         }
-        canceller = std::move(m_canceller);
+        m_changed.notify_all();
+        if (m_notifyingThread != std::this_thread::get_id())
+            m_changed.wait(lock, [this] { return m_notifying == 0; });
     }
-    m_changed.notify_all();
     if (canceller)
         canceller();
 }

@@ -70,7 +70,8 @@ public:
     // consumer can wake up and drain it with `tryNext` (for example through a queued call).
     void setNotifier(std::function<void()> notifier);
 
-    // Abandons the scan: no event is delivered after this.
+    // Abandons the scan: no event is delivered after this, and once it returns the notifier is
+    // not running and will not be called again (unless it is called from the notifier itself).
     void cancel();
     // Abandons the scan and waits until its workers have stopped.
     void cancelAndWait();

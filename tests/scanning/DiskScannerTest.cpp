@@ -396,10 +396,12 @@ TEST(DiskScanner, NotifierWakesAConsumerThatDrainsWithoutBlocking)
 {
     TempTree tree;
     tree.writeFile("a", 100);
-    ScanStream stream = DiskScanner::scan(tree.path());
+    // Declared before the stream: the stream's end waits for a notifier call in progress, so
+    // what the notifier touches must outlive it.
     std::mutex mutex;
     std::condition_variable wake;
     int notifications = 0;
+    ScanStream stream = DiskScanner::scan(tree.path());
     stream.setNotifier([&] {
         std::lock_guard lock(mutex);
         ++notifications;
