@@ -91,6 +91,16 @@ else
   say "skipping dependency installation (QUILLMORE_SKIP_DEPS=1)"
 fi
 
+# --- the unprivileged test user --------------------------------------------------------------
+# Tests of refused access must meet the kernel's own refusal, which root never does: when run
+# as root they drop to this user (falling back to "nobody" where it cannot be made).
+stage="test user"
+if [[ $(id -u) -eq 0 ]] && ! id quillmore-test >/dev/null 2>&1; then
+  say "creating the unprivileged test user quillmore-test"
+  useradd --system --no-create-home --shell /usr/sbin/nologin quillmore-test ||
+    notes+=("could not create the user quillmore-test; access tests run as nobody")
+fi
+
 # --- sanitizer environment checks ------------------------------------------------------------
 # GCC 12's ThreadSanitizer (and, now and then, AddressSanitizer) cannot cope with the address
 # layout that high mmap ASLR entropy (vm.mmap_rnd_bits > 28) produces: TSan dies with
