@@ -71,6 +71,8 @@ public:
     }
 
 private:
+    // Keeping more levels measured no faster on the benchmark tree and cost 2.5 MB of peak
+    // memory there (a kept buffer stays resident as far as a listing ever filled it).
     static constexpr size_t kept = 2;
     std::unique_ptr<char[]> m_buffers[kept];
     size_t m_depth = 0;

@@ -1,13 +1,19 @@
 #include "WorkerPool.h"
 
-#include "DiskScanner.h"
+#include "SystemInfo.h"
+
+#include <algorithm>
 
 namespace quillmore {
 
 WorkerPool& WorkerPool::shared()
 {
+    // One thread per processor, as a system-wide concurrent queue would run. The dispatch limit
+    // (twice as many jobs) then keeps jobs waiting in the queue, so a worker that finishes one
+    // takes the next at once instead of sleeping until another worker dispatches: measured on
+    // 8 processors, the walk took 1.6 times as long with one thread per dispatchable job.
     // Never destroyed: detached scan jobs may still be draining while the process exits.
-    static WorkerPool* pool = new WorkerPool(DiskScanner::defaultMaxInFlight());
+    static WorkerPool* pool = new WorkerPool(std::max(2, platform::activeProcessorCount()));
     return *pool;
 }
 

@@ -13,8 +13,8 @@ namespace quillmore {
 class WorkerPool
 {
 public:
-    // The shared pool, created on first use with `DiskScanner::defaultMaxInFlight()` threads so
-    // that every dispatched folder job can run at once. It lives until the process ends.
+    // The shared pool, created on first use with one thread per available processor. It lives
+    // until the process ends.
     static WorkerPool& shared();
 
     explicit WorkerPool(int threadCount);
