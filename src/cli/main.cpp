@@ -151,6 +151,10 @@ int writeFailure(const char* what)
     return exitFailure;
 }
 
+// The finished tree stays referenced from here until the process ends: freeing millions of
+// nodes one by one just before exit costs tens of milliseconds and gains nothing.
+FileNodePtr* keptUntilExit = nullptr;
+
 int run(const Options& options, Interruption& interruption)
 {
     const bool exportToStandardOutput = options.exportPath && *options.exportPath == "-";
@@ -199,6 +203,8 @@ int run(const Options& options, Interruption& interruption)
         std::fprintf(stderr, "%s\n", platform::describeFileError(EACCES, root->id(), true).c_str());
         return exitFailure;
     }
+
+    keptUntilExit = new FileNodePtr(root);
 
     const NcduMetadata metadata{QUILLMORE_VERSION, static_cast<int64_t>(std::time(nullptr))};
     if (exportFile) {

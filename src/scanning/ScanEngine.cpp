@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -48,12 +49,28 @@ bool isOtherVolume(const struct statx& info, dev_t parentDevice) noexcept
     return deviceOf(info) != parentDevice;
 }
 
+// A file found in the current listing batch; its name stays in the listing buffer.
+struct PendingFile
+{
+    const char* name;
+    uint16_t length;
+    int64_t size;
+};
+
 // One 64 KiB listing buffer per nesting level of inline recursion. Each thread keeps the
-// buffers of its first levels for the next folders; deeper levels, which are rare, give theirs
-// back at once so that one deep chain does not pin megabytes for the rest of the process.
+// buffers of its first levels for the next folders; deeper levels give theirs back at once so
+// that one deep chain does not pin megabytes for the rest of the process. The lists of pending
+// files are kept for every level: they are small and would otherwise grow anew in each folder.
 class ListingBuffers
 {
 public:
+    std::vector<PendingFile>& files()
+    {
+        if (m_files.size() < m_depth)
+            m_files.resize(m_depth);
+        return m_files[m_depth - 1];
+    }
+
     char* acquire()
     {
         if (m_depth < kept) {
@@ -75,6 +92,7 @@ private:
     // memory there (a kept buffer stays resident as far as a listing ever filled it).
     static constexpr size_t kept = 2;
     std::unique_ptr<char[]> m_buffers[kept];
+    std::deque<std::vector<PendingFile>> m_files; // a deque: growing it keeps references valid
     size_t m_depth = 0;
 };
 
@@ -83,15 +101,8 @@ thread_local ListingBuffers listingBuffers;
 struct BufferLease
 {
     char* data = listingBuffers.acquire();
+    std::vector<PendingFile>& files = listingBuffers.files();
     ~BufferLease() { listingBuffers.release(data); }
-};
-
-// A file found in the current listing batch; its name stays in the listing buffer.
-struct PendingFile
-{
-    const char* name;
-    uint16_t length;
-    int64_t size;
 };
 
 } // namespace
@@ -222,7 +233,7 @@ void ScanEngine::scanDirectory(MutableDirectory* directory, DirectoryHandle hand
     if (length < 0) {
         directory->isAccessDenied = !listWithFallback(directory, fd, handle.device, items, bytes);
     } else {
-        std::vector<PendingFile> files;
+        std::vector<PendingFile>& files = buffer.files;
         // 6./7. Every batch, until the folder ends or a later read fails (what was read is kept).
         while (length > 0) {
             files.clear();
