@@ -124,6 +124,16 @@ struct ScanEngine::MutableDirectory
     int64_t weight = 0; // files and folders in the subtree, for splitting the conversion
 
     std::string_view name() const noexcept { return path.view().substr(nameOffset); }
+
+    // Takes over the caller's reference to the block; blocks keep the order of the listing.
+    void appendBlock(FileBlock* block) noexcept
+    {
+        if (lastBlock)
+            lastBlock->nextBlock = block;
+        else
+            firstBlock = block;
+        lastBlock = block;
+    }
 };
 
 ScanEngine::ScanEngine(std::string rootPath, Reusable reusable, ScanOptions options)
@@ -298,11 +308,7 @@ void ScanEngine::scanDirectory(MutableDirectory* directory, DirectoryHandle hand
                 FileBlock* block = FileBlock::make(directory->path.get(), payloadBytes);
                 for (const PendingFile& file : files)
                     block->append({file.name, file.length}, file.size);
-                if (directory->lastBlock)
-                    directory->lastBlock->nextBlock = block;
-                else
-                    directory->firstBlock = block;
-                directory->lastBlock = block;
+                directory->appendBlock(block);
                 items += static_cast<int64_t>(files.size());
             }
             if (m_isCancelled.load(std::memory_order_relaxed))
@@ -370,11 +376,7 @@ bool ScanEngine::listWithFallback(MutableDirectory* directory, int fd, dev_t dev
         FileBlock* block = FileBlock::make(directory->path.get(), payloadBytes);
         for (const auto& file : files)
             block->append(file.first, file.second);
-        if (directory->lastBlock)
-            directory->lastBlock->nextBlock = block;
-        else
-            directory->firstBlock = block;
-        directory->lastBlock = block;
+        directory->appendBlock(block);
         items += static_cast<int64_t>(files.size());
     }
     // 3.
