@@ -197,8 +197,8 @@ std::span<const std::string_view> knownSymbolNames()
 
 QStringList iconThemeNames(std::string_view symbol)
 {
-    // Names of the freedesktop.org icon naming specification first, so that every theme has an
-    // answer; more specific names that Breeze and others add come before them where they exist.
+    // More specific names that Breeze and others add come first; the last name of each entry is
+    // one of freedesktop.org's standard icon names, which every theme has.
     struct Entry
     {
         std::string_view symbol;
