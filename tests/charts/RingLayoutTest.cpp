@@ -1,5 +1,6 @@
 #include "RingLayout.h"
 
+#include "ChartTestTrees.h"
 #include "LayoutKey.h"
 
 #include <cmath>
@@ -16,34 +17,10 @@ constexpr double pi = std::numbers::pi;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-struct Item
-{
-    std::string name;
-    int64_t size = 0; // files only; a folder's size is the sum of its children
-    std::vector<Item> children;
-    bool isDirectory = false;
-};
-
-Item file(std::string name, int64_t size)
-{
-    return Item{std::move(name), size, {}, false};
-}
-
-Item folder(std::string name, std::vector<Item> children)
-{
-    return Item{std::move(name), 0, std::move(children), true};
-}
-
-FileNodePtr make(const Item& item, const std::string& parentID = "")
-{
-    const std::string id = parentID + "/" + item.name;
-    if (!item.isDirectory)
-        return FileNode::makeFile(id, item.name, item.size);
-    std::vector<FileNodePtr> children;
-    for (const Item& child : item.children)
-        children.push_back(make(child, id));
-    return FileNode::makeDirectory(id, item.name, std::move(children));
-}
+using test::file;
+using test::folder;
+using test::Item;
+using test::make;
 
 std::vector<Item> equalFiles(int count, int64_t size)
 {

@@ -1,5 +1,7 @@
 #include "TreemapLayout.h"
 
+#include "ChartTestTrees.h"
+
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -10,34 +12,10 @@ namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-struct Item
-{
-    std::string name;
-    int64_t size = 0; // files only; a folder's size is the sum of its children
-    std::vector<Item> children;
-    bool isDirectory = false;
-};
-
-Item file(std::string name, int64_t size)
-{
-    return Item{std::move(name), size, {}, false};
-}
-
-Item folder(std::string name, std::vector<Item> children)
-{
-    return Item{std::move(name), 0, std::move(children), true};
-}
-
-FileNodePtr make(const Item& item, const std::string& parentID = "")
-{
-    const std::string id = parentID + "/" + item.name;
-    if (!item.isDirectory)
-        return FileNode::makeFile(id, item.name, item.size);
-    std::vector<FileNodePtr> children;
-    for (const Item& child : item.children)
-        children.push_back(make(child, id));
-    return FileNode::makeDirectory(id, item.name, std::move(children));
-}
+using test::file;
+using test::folder;
+using test::Item;
+using test::make;
 
 // A folder of `count` files of the sizes first, first − step, ...
 Item folderOfFiles(std::string name, int count, int64_t first, int64_t step)
