@@ -84,14 +84,38 @@ void ChartView::ensureLayout()
     ++m_layoutBuildCount;
 }
 
+namespace {
+
+// A line `width` points wide drawn by the cosmetic stroker, which draws thin lines directly
+// instead of building and filling an outline path for each; on a chart of thousands of entries
+// that is most of the painting time. Cosmetic widths are in device pixels, hence the ratio.
+QPen outlinePen(const QColor& color, double width, const QPainter& painter)
+{
+    QPen pen(color, width * painter.device()->devicePixelRatioF());
+    pen.setCosmetic(true);
+    return pen;
+}
+
+} // namespace
+
 void ChartView::drawItem(QPainter& painter, const QPainterPath& shape, const EntryStyle& style)
 {
-    painter.fillPath(shape, style.fill);
-    if (style.hoverOverlay)
+    // One fill-and-outline call where the order (fill, overlay, separator) allows it.
+    if (style.hoverOverlay) {
+        painter.fillPath(shape, style.fill);
         painter.fillPath(shape, *style.hoverOverlay);
-    painter.strokePath(shape, QPen(style.separator, ChartHighlighting::separatorWidth));
-    if (style.selectionOutline)
-        painter.strokePath(shape, QPen(*style.selectionOutline, ChartHighlighting::selectionWidth));
+        painter.setBrush(Qt::NoBrush);
+    } else {
+        painter.setBrush(style.fill);
+    }
+    painter.setPen(outlinePen(style.separator, ChartHighlighting::separatorWidth, painter));
+    painter.drawPath(shape);
+    if (style.selectionOutline) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(
+            outlinePen(*style.selectionOutline, ChartHighlighting::selectionWidth, painter));
+        painter.drawPath(shape);
+    }
 }
 
 void ChartView::paintEvent(QPaintEvent*)
