@@ -1,6 +1,7 @@
 // Painting the ring chart and the treemap at 1200 × 760 device pixels for a folder whose subtree
-// holds a million nodes. The layout is built once, before timing: a repaint for hover, selection
-// or appearance draws from the cached layout, and that repaint must fit in a frame.
+// holds a million nodes, with nothing hovered (/0) and with a branch hovered (/1). The layout is
+// built once, before timing: a repaint for hover, selection or appearance draws from the cached
+// layout, and that repaint must fit in a frame.
 //
 // Runs on the offscreen platform: quillmore's views paint the same way on any platform.
 
@@ -9,11 +10,11 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 #include <random>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace quillmore {
@@ -97,14 +98,19 @@ template <typename View> void paint(benchmark::State& state, const FileNodePtr& 
     QImage image(chartSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     view.render(&image); // builds the layout
-    // A hovered branch, so that the fading and overlay paths are part of the measure.
-    view.setHoveredNode(root->children()[0]);
+    // Range 1: a hovered branch, so that everything outside it is filled translucent.
+    if (state.range(0) == 1)
+        view.setHoveredNode(root->children()[0]);
     for (auto _ : state) {
         image.fill(Qt::transparent);
         view.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["layouts"] = view.layoutBuildCount();
+    if constexpr (std::is_same_v<View, RingChartView>)
+        state.counters["entries"] = double(view.layout().arcs.size());
+    else
+        state.counters["entries"] = double(view.layout().cells.size());
 }
 
 void BM_PaintRings_Balanced(benchmark::State& state)
@@ -124,10 +130,10 @@ void BM_PaintTreemap_Widest(benchmark::State& state)
     paint<TreemapView>(state, widestTree());
 }
 
-BENCHMARK(BM_PaintRings_Balanced)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintRings_Widest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintTreemap_Balanced)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintTreemap_Widest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintRings_Balanced)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintRings_Widest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintTreemap_Balanced)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintTreemap_Widest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quillmore
@@ -136,11 +142,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // With --serial, Qt's raster engine blends every shape's spans on this thread instead of
-    // handing them to the global thread pool, to see what the hand-over costs.
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--serial")
-            QThreadPool::globalInstance()->setMaxThreadCount(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
