@@ -6,8 +6,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 
 namespace quillmore {
+
+namespace {
+
+Appearance paletteAppearance(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5 ? Appearance::Dark
+                                                              : Appearance::Light;
+}
+
+} // namespace
 
 ChartView::ChartView(qsizetype maxDepth, QWidget* parent)
     : QWidget(parent), m_maxDepth(maxDepth), m_tooltip(new ChartTooltip(this))
@@ -16,6 +27,7 @@ ChartView::ChartView(qsizetype maxDepth, QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_appearance = paletteAppearance(palette());
 }
 
 ChartView::~ChartView() = default;
@@ -49,6 +61,18 @@ void ChartView::setHoveredNode(FileNodePtr node)
 }
 
 void ChartView::setAppearance(Appearance appearance)
+{
+    m_followsPalette = false;
+    applyAppearance(appearance);
+}
+
+void ChartView::followPalette()
+{
+    m_followsPalette = true;
+    applyAppearance(paletteAppearance(palette()));
+}
+
+void ChartView::applyAppearance(Appearance appearance)
 {
     if (appearance == m_appearance)
         return;
@@ -202,6 +226,13 @@ void ChartView::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
     m_pressed = false;
     updateHover(std::nullopt);
+}
+
+void ChartView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_followsPalette)
+        applyAppearance(paletteAppearance(palette()));
 }
 
 void ChartView::resizeEvent(QResizeEvent* event)

@@ -42,7 +42,10 @@ class ChartView : public QWidget
     // hovered() signal reports hover changes made by the pointer.
     void setHoveredNode(FileNodePtr node);
     const FileNodePtr& hoveredNode() const { return m_hovered; }
+    // The appearance follows the widget's palette (a dark window colour means dark) until a host
+    // sets one; a set appearance stays until followPalette() is called.
     void setAppearance(Appearance appearance);
+    void followPalette();
     Appearance appearance() const { return m_appearance; }
     void setMaxDepth(qsizetype maxDepth);
     qsizetype maxDepth() const { return m_maxDepth; }
@@ -93,8 +96,10 @@ class ChartView : public QWidget
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void applyAppearance(Appearance appearance);
     void updateHover(std::optional<QPointF> location);
     void updateTooltip();
 
@@ -102,6 +107,7 @@ class ChartView : public QWidget
     std::set<std::string> m_selection;
     FileNodePtr m_hovered;
     Appearance m_appearance = Appearance::Light;
+    bool m_followsPalette = true;
     qsizetype m_maxDepth;
     std::optional<QPointF> m_hoverLocation;
     std::optional<LayoutKey> m_layoutKey;

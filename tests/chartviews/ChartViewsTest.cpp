@@ -300,6 +300,29 @@ TEST(ChartViewTest, OnlyANewFolderOrSizeRebuildsTheLayout)
     }
 }
 
+TEST(ChartViewTest, AppearanceFollowsThePaletteUntilSet)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 32));
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(240, 240, 240));
+    auto view = shownView<RingChartView>(fixtureTree(), QSize(400, 300));
+    view->setPalette(light);
+    view->grab();
+    const int builds = view->layoutBuildCount();
+    EXPECT_EQ(view->appearance(), Appearance::Light);
+    view->setPalette(dark);
+    EXPECT_EQ(view->appearance(), Appearance::Dark);
+
+    view->setAppearance(Appearance::Light);
+    view->setPalette(QPalette(QColor(20, 20, 20)));
+    EXPECT_EQ(view->appearance(), Appearance::Light);
+    view->followPalette();
+    EXPECT_EQ(view->appearance(), Appearance::Dark);
+    view->grab();
+    EXPECT_EQ(view->layoutBuildCount(), builds);
+}
+
 namespace {
 
 // The chart drawn on a transparent image at `ratio` device pixels per point.

@@ -88,7 +88,6 @@ int main(int argc, char** argv)
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     if (dark)
         app.setPalette(darkPalette());
-    const Appearance appearance = dark ? Appearance::Dark : Appearance::Light;
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Quillmore charts: %1").arg(folder));
@@ -108,7 +107,6 @@ int main(int argc, char** argv)
         rings->setCanZoomOut(path.size() > 1);
     };
     for (ChartView* chart : {static_cast<ChartView*>(rings), static_cast<ChartView*>(treemap)}) {
-        chart->setAppearance(appearance);
         QObject::connect(chart, &ChartView::onZoom, [&](const FileNodePtr& node) {
             path.push_back(node);
             show();
