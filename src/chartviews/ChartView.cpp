@@ -108,20 +108,6 @@ void ChartView::ensureLayout()
     ++m_layoutBuildCount;
 }
 
-namespace {
-
-// A line `width` points wide drawn by the cosmetic stroker, which draws thin lines directly
-// instead of building and filling an outline path for each; on a chart of thousands of entries
-// that is most of the painting time. Cosmetic widths are in device pixels, hence the ratio.
-QPen outlinePen(const QColor& color, double width, const QPainter& painter)
-{
-    QPen pen(color, width * painter.device()->devicePixelRatioF());
-    pen.setCosmetic(true);
-    return pen;
-}
-
-} // namespace
-
 void ChartView::drawItem(QPainter& painter, const QPainterPath& shape, const EntryStyle& style)
 {
     // One fill-and-outline call where the order (fill, overlay, separator) allows it.
@@ -132,12 +118,11 @@ void ChartView::drawItem(QPainter& painter, const QPainterPath& shape, const Ent
     } else {
         painter.setBrush(style.fill);
     }
-    painter.setPen(outlinePen(style.separator, ChartHighlighting::separatorWidth, painter));
+    painter.setPen(QPen(style.separator, ChartHighlighting::separatorWidth));
     painter.drawPath(shape);
     if (style.selectionOutline) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(
-            outlinePen(*style.selectionOutline, ChartHighlighting::selectionWidth, painter));
+        painter.setPen(QPen(*style.selectionOutline, ChartHighlighting::selectionWidth));
         painter.drawPath(shape);
     }
 }

@@ -235,6 +235,21 @@ TEST(RingChartViewTest, HoverShowsTooltipAndCentreFollowsIt)
     EXPECT_TRUE(view->centerControlHelpText().isEmpty());
 }
 
+TEST(ChartViewTest, ClicksOnTheTooltipReachTheChartBelow)
+{
+    auto view = shownView<TreemapView>(fixtureTree(), QSize(400, 300));
+    Signals spies(view.get());
+    // Hover the top-left of the large docs folder, so that the tooltip opens over a.txt.
+    const QPoint hover = cellMargin(*view, "/r/docs") + QPoint(0, 2);
+    QTest::mouseMove(view->windowHandle(), hover);
+    ASSERT_TRUE(view->tooltip()->isVisible());
+    const QPoint underTooltip = view->tooltip()->geometry().center();
+    ASSERT_TRUE(view->tooltip()->geometry().contains(underTooltip));
+    // Through the window, so that Qt picks the widget under the point as it does for the user.
+    QTest::mouseClick(view->windowHandle(), Qt::LeftButton, Qt::NoModifier, underTooltip);
+    EXPECT_EQ(spies.zoom.count() + spies.select.count(), 1);
+}
+
 TEST(ChartViewTest, LeavingClearsHoverAndTooltip)
 {
     using Make = std::function<std::pair<std::unique_ptr<ChartView>, QPoint>()>;
@@ -335,7 +350,7 @@ QImage render(ChartView& view, qreal ratio)
     return image;
 }
 
-QColor pixelAt(const QImage& image, QPoint point)
+QColor pixelAt(const QImage& image, QPointF point)
 {
     const qreal ratio = image.devicePixelRatio();
     return image.pixelColor(int(point.x() * ratio), int(point.y() * ratio));
@@ -385,6 +400,43 @@ TEST(ChartViewTest, PaintsBranchColoursAndFadesOutsideTheHoveredBranch)
                 EXPECT_NEAR(pixelAt(image, at("/r/big.mov")).alpha(), 0.55 * 255, 2);
                 EXPECT_NE(pixelAt(image, at("/r/docs/b.pdf")), siblingBefore);
             }
+        }
+    }
+}
+
+TEST(ChartViewTest, SelectedItemsGetAnOutlineInThePrimaryColour)
+{
+    const FileNodePtr root = fixtureTree();
+    auto ring = shownView<RingChartView>(root, QSize(400, 300));
+    auto treemap = shownView<TreemapView>(root, QSize(400, 300));
+    // Half a point inside the outer edge of big.mov's arc (1 point inside its band) and inside
+    // notes.txt's left edge (0.5 point inside its cell): under the 2-point outline only.
+    QPointF ringEdge = arcMiddle(*ring, "/r/big.mov") - ring->layout().center;
+    ringEdge *= (ring->layout().innerRadius + ring->layout().ringWidth - 1.5) /
+                std::hypot(ringEdge.x(), ringEdge.y());
+    QPointF treemapEdge;
+    for (const TreemapCell& cell : treemap->layout().cells)
+        if (cell.node->hasID("/r/notes.txt"))
+            treemapEdge = QPointF(cell.rect.left() + 1.0, cell.rect.center().y());
+    const std::pair<ChartView*, QPointF> cases[] = {
+        {ring.get(), ring->layout().center + ringEdge},
+        {treemap.get(), treemapEdge},
+    };
+    for (const auto& [view, edge] : cases) {
+        for (const Appearance appearance : {Appearance::Light, Appearance::Dark}) {
+            SCOPED_TRACE(view->metaObject()->className());
+            view->setAppearance(appearance);
+            view->setSelection({});
+            const QColor before = pixelAt(render(*view, 2), edge);
+            view->setSelection({"/r/big.mov", "/r/notes.txt"});
+            const QColor after = pixelAt(render(*view, 2), edge);
+            const QColor primary = primaryColor(appearance);
+            const auto distance = [&](const QColor& c) {
+                return std::abs(c.red() - primary.red()) + std::abs(c.green() - primary.green()) +
+                       std::abs(c.blue() - primary.blue());
+            };
+            EXPECT_LT(distance(after), distance(before) / 2)
+                << before.name().toStdString() << " -> " << after.name().toStdString();
         }
     }
 }
