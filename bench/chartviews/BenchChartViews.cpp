@@ -5,6 +5,7 @@
 //
 // Runs on the offscreen platform: quillmore's views paint the same way on any platform.
 
+#include "../charts/BenchTrees.h"
 #include "RingChartView.h"
 #include "TreemapView.h"
 
@@ -22,73 +23,8 @@ namespace {
 
 const QSize chartSize(1200, 760);
 
-class SizeSource
-{
-  public:
-    int64_t next() { return 1 + int64_t(m_distribution(m_random)); }
-
-  private:
-    std::mt19937_64 m_random{20240601};
-    std::lognormal_distribution<double> m_distribution{9.0, 2.5};
-};
-
-FileNodePtr makeFolder(const std::string& id, int level, const std::vector<int>& fanOut,
-                       int filesPerFolder, SizeSource& sizes)
-{
-    std::vector<FileNodePtr> children;
-    if (level == int(fanOut.size())) {
-        for (int i = 0; i < filesPerFolder; ++i) {
-            const std::string name = "file" + std::to_string(i) + ".dat";
-            children.push_back(FileNode::makeFile(id + "/" + name, name, sizes.next()));
-        }
-    } else {
-        for (int i = 0; i < fanOut[size_t(level)]; ++i) {
-            const std::string name = "dir" + std::to_string(i);
-            children.push_back(
-                makeFolder(id + "/" + name, level + 1, fanOut, filesPerFolder, sizes));
-        }
-    }
-    const std::string_view name = std::string_view(id).substr(id.rfind('/') + 1);
-    return FileNode::makeDirectory(id, name, std::move(children));
-}
-
-// Three levels of ten folders with a thousand files each: 1,001,111 nodes.
-const FileNodePtr& balancedTree()
-{
-    static const FileNodePtr root = [] {
-        SizeSource sizes;
-        return makeFolder("/bench/balanced", 0, {10, 10, 10}, 1000, sizes);
-    }();
-    return root;
-}
-
-// The most arcs the rings can hold: a thousand equal folders, each a chain of five folders whose
-// last holds 994 equal files, so that all six rings carry about a thousand arcs.
-const FileNodePtr& widestTree()
-{
-    static const FileNodePtr root = [] {
-        std::vector<FileNodePtr> branches;
-        for (int b = 0; b < 1000; ++b) {
-            std::string id = "/bench/widest/branch" + std::to_string(b);
-            std::vector<std::string> chain{id};
-            for (int level = 0; level < 5; ++level)
-                chain.push_back(chain.back() + "/chain" + std::to_string(level));
-            std::vector<FileNodePtr> files;
-            for (int f = 0; f < 994; ++f) {
-                const std::string name = "f" + std::to_string(f);
-                files.push_back(FileNode::makeFile(chain.back() + "/" + name, name, 1000));
-            }
-            FileNodePtr node = FileNode::makeDirectory(
-                chain.back(), chain.back().substr(chain.back().rfind('/') + 1), std::move(files));
-            for (size_t level = chain.size() - 1; level-- > 0;)
-                node = FileNode::makeDirectory(
-                    chain[level], chain[level].substr(chain[level].rfind('/') + 1), {node});
-            branches.push_back(node);
-        }
-        return FileNode::makeDirectory("/bench/widest", "widest", std::move(branches));
-    }();
-    return root;
-}
+using bench::balancedTree;
+using bench::widestTree;
 
 template <typename View> void paint(benchmark::State& state, const FileNodePtr& root)
 {
