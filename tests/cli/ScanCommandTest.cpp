@@ -1,6 +1,7 @@
 // Runs the built quillmore-scan over folders made here and checks what it prints and returns.
 #include "CommandLine.h"
 #include "Formatting.h"
+#include "TextLines.h"
 #include "Utf8Text.h"
 
 #include <QJsonArray>
@@ -15,8 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
-#include <pwd.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -28,6 +29,8 @@ extern char** environ;
 
 using namespace quillmore;
 using namespace quillmore::cli;
+using quillmore::cli::testing::linesOf;
+using quillmore::cli::testing::utf8;
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,20 +48,6 @@ void writeFile(const fs::path& path, size_t bytes)
     std::ofstream out(path, std::ios::binary);
     out << std::string(bytes, 'q');
     ASSERT_TRUE(out.good()) << path;
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
 }
 
 // Disk usage as the scanner measures it: the allocated blocks of the regular files.
@@ -492,7 +481,8 @@ TEST(ScanCommandAccess, UnreadableLocationFailsAndUnreadableFoldersAreCounted)
 
     const Outcome tree = run({"--json", (work / "tree").string()});
     EXPECT_EQ(tree.exitCode, 0) << tree.err;
-    const QJsonObject summary = QJsonDocument::fromJson(QByteArray::fromStdString(tree.out)).object();
+    const QJsonObject summary =
+        QJsonDocument::fromJson(QByteArray::fromStdString(tree.out)).object();
     EXPECT_EQ(summary["deniedFolders"].toInt(), 1);
     EXPECT_EQ(summary["itemCount"].toInt(), 2);
     EXPECT_EQ(summary["size"].toInteger(), allocatedBytes(work / "tree" / "visible.bin"));

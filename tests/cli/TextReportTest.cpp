@@ -1,6 +1,7 @@
 #include "TextReport.h"
 
 #include "Formatting.h"
+#include "TextLines.h"
 #include "Trees.h"
 #include "Utf8Text.h"
 
@@ -12,21 +13,6 @@ using namespace quillmore::cli;
 using namespace quillmore::cli::testing;
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    EXPECT_TRUE(text.empty() || text.back() == '\n');
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
 
 // Column (in characters) where the name begins: after the size, the share and two spaces.
 size_t nameColumn(const std::string& line, const std::string& name)
