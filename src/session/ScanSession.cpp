@@ -76,6 +76,16 @@ ScanSession::~ScanSession()
 
 // --- Property writes ---------------------------------------------------------------------------
 
+// Stores `value` and announces it, unless it equals what the property holds.
+template <typename T> bool ScanSession::assign(T& property, T value, void (ScanSession::*changed)())
+{
+    if (value == property)
+        return false;
+    property = std::move(value);
+    emit(this->*changed)();
+    return true;
+}
+
 void ScanSession::setPhase(Phase phase)
 {
     const bool kindOrRootChanged = phase.kind() != m_phase.kind() || phase.root() != m_phase.root();
@@ -87,11 +97,8 @@ void ScanSession::setPhase(Phase phase)
 
 void ScanSession::setRootURL(OptionalString url)
 {
-    if (url == m_rootURL)
-        return;
-    m_rootURL = std::move(url);
-    emit rootURLChanged();
-    updateFolderName();
+    if (assign(m_rootURL, std::move(url), &ScanSession::rootURLChanged))
+        updateFolderName();
 }
 
 void ScanSession::setPath(NodeList path)
@@ -105,26 +112,17 @@ void ScanSession::setPath(NodeList path)
 
 void ScanSession::setActiveLocationID(OptionalString id)
 {
-    if (id == m_activeLocationID)
-        return;
-    m_activeLocationID = std::move(id);
-    emit activeLocationIDChanged();
+    assign(m_activeLocationID, std::move(id), &ScanSession::activeLocationIDChanged);
 }
 
 void ScanSession::setRefreshingID(OptionalString id)
 {
-    if (id == m_refreshingID)
-        return;
-    m_refreshingID = std::move(id);
-    emit refreshingIDChanged();
+    assign(m_refreshingID, std::move(id), &ScanSession::refreshingIDChanged);
 }
 
 void ScanSession::setSelection(Selection selection)
 {
-    if (selection == m_selection)
-        return;
-    m_selection = std::move(selection);
-    emit selectionChanged();
+    assign(m_selection, std::move(selection), &ScanSession::selectionChanged);
 }
 
 void ScanSession::setHovered(FileNodePtr node)
@@ -137,34 +135,22 @@ void ScanSession::setHovered(FileNodePtr node)
 
 void ScanSession::setChartStyle(ChartStyle style)
 {
-    if (style == m_chartStyle)
-        return;
-    m_chartStyle = style;
-    emit chartStyleChanged();
+    assign(m_chartStyle, style, &ScanSession::chartStyleChanged);
 }
 
 void ScanSession::setErrorMessage(OptionalText message)
 {
-    if (message == m_errorMessage)
-        return;
-    m_errorMessage = std::move(message);
-    emit errorMessageChanged();
+    assign(m_errorMessage, std::move(message), &ScanSession::errorMessageChanged);
 }
 
 void ScanSession::setNotice(OptionalText notice)
 {
-    if (notice == m_notice)
-        return;
-    m_notice = std::move(notice);
-    emit noticeChanged();
+    assign(m_notice, std::move(notice), &ScanSession::noticeChanged);
 }
 
 void ScanSession::setHasFullDiskAccess(bool value)
 {
-    if (value == m_hasFullDiskAccess)
-        return;
-    m_hasFullDiskAccess = value;
-    emit hasFullDiskAccessChanged();
+    assign(m_hasFullDiskAccess, value, &ScanSession::hasFullDiskAccessChanged);
 }
 
 void ScanSession::setVolumes(QList<VolumeInfo> volumes)
@@ -176,10 +162,7 @@ void ScanSession::setVolumes(QList<VolumeInfo> volumes)
 
 void ScanSession::applyVolumes(QList<VolumeInfo> volumes)
 {
-    if (volumes == m_volumes)
-        return;
-    m_volumes = std::move(volumes);
-    emit volumesChanged();
+    assign(m_volumes, std::move(volumes), &ScanSession::volumesChanged);
 }
 
 void ScanSession::updateFolderName()
@@ -189,10 +172,7 @@ void ScanSession::updateFolderName()
         name = QFile::decodeName(QByteArray::fromStdString(std::string(m_phase.root()->name())));
     else if (m_rootURL)
         name = QFile::decodeName(QByteArray::fromStdString(displayName(*m_rootURL)));
-    if (name == m_folderName)
-        return;
-    m_folderName = name;
-    emit folderNameChanged();
+    assign(m_folderName, std::move(name), &ScanSession::folderNameChanged);
 }
 
 // --- Derived values ----------------------------------------------------------------------------

@@ -191,6 +191,7 @@ class ScanSession : public QObject
     void folderNameChanged();
 
   private:
+    template <typename T> bool assign(T& property, T value, void (ScanSession::*changed)());
     void setPhase(Phase phase);
     void setRootURL(OptionalString url);
     void setPath(NodeList path);
