@@ -1,7 +1,10 @@
 // Painting the ring chart and the treemap at 1200 × 760 device pixels for a folder whose subtree
-// holds a million nodes, with nothing hovered (/0) and with a branch hovered (/1). The layout is
-// built once, before timing: a repaint for hover, selection or appearance draws from the cached
-// layout, and that repaint must fit in a frame.
+// holds a million nodes. The layout is built once, before timing: a repaint for hover, selection
+// or appearance draws from the cached layout, and that repaint must fit in a frame.
+//   /0  every repaint switches the appearance, nothing hovered: all items drawn opaque;
+//   /1  every repaint hovers another top-level branch: everything else drawn translucent;
+//   /2  nothing changes between repaints (the pointer moving within one item): the drawn items
+//       are copied.
 //
 // Runs on the offscreen platform: quillmore's views paint the same way on any platform.
 
@@ -34,10 +37,16 @@ template <typename View> void paint(benchmark::State& state, const FileNodePtr& 
     QImage image(chartSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     view.render(&image); // builds the layout
-    // Range 1: a hovered branch, so that everything outside it is filled translucent.
-    if (state.range(0) == 1)
+    const int64_t mode = state.range(0);
+    if (mode == 2)
         view.setHoveredNode(root->children()[0]);
+    int64_t step = 0;
     for (auto _ : state) {
+        if (mode == 0)
+            view.setAppearance(step % 2 == 0 ? Appearance::Dark : Appearance::Light);
+        else if (mode == 1)
+            view.setHoveredNode(root->children()[size_t(step % 2)]);
+        ++step;
         image.fill(Qt::transparent);
         view.render(&image);
         benchmark::DoNotOptimize(image.constBits());
@@ -66,10 +75,10 @@ void BM_PaintTreemap_Widest(benchmark::State& state)
     paint<TreemapView>(state, widestTree());
 }
 
-BENCHMARK(BM_PaintRings_Balanced)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintRings_Widest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintTreemap_Balanced)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintTreemap_Widest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintRings_Balanced)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintRings_Widest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintTreemap_Balanced)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintTreemap_Widest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quillmore

@@ -4,9 +4,12 @@
 #include "ChartTooltipPlacement.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QSemaphore>
+#include <QThreadPool>
 
 namespace quillmore {
 
@@ -48,6 +51,7 @@ void ChartView::setSelection(std::set<std::string> ids)
     if (ids == m_selection)
         return;
     m_selection = std::move(ids);
+    ++m_selectionVersion;
     update();
 }
 
@@ -127,15 +131,53 @@ void ChartView::drawItem(QPainter& painter, const QPainterPath& shape, const Ent
     }
 }
 
+void ChartView::ensureItemsLayer(double ratio)
+{
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    LayerKey key{m_layoutBuildCount, m_hovered.get(), m_selectionVersion, m_appearance, ratio,
+                 pixels};
+    if (m_layerKey && *m_layerKey == key)
+        return;
+    if (m_itemsLayer.size() != pixels)
+        m_itemsLayer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_itemsLayer.setDevicePixelRatio(ratio);
+    m_itemsLayer.fill(Qt::transparent);
+
+    const auto draw = [this] {
+        QPainter painter(&m_itemsLayer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const ChartHighlighting highlighting(kind(), m_appearance, m_hovered.get(), m_selection);
+        drawItems(painter, highlighting);
+    };
+    // Qt's raster engine splits every fill taller than a few dozen rows over the global thread
+    // pool and waits for the parts, unless the painting thread is itself one of the pool's: with
+    // a thousand translucent shapes the wake-ups cost far more than the pixels. Drawing the layer
+    // on a pool thread (while this one waits) keeps each fill on one thread. When the pool has no
+    // thread to spare, the layer is drawn here.
+    QSemaphore done;
+    if (QThreadPool::globalInstance()->tryStart([&] {
+            draw();
+            done.release();
+        }))
+        done.acquire();
+    else
+        draw();
+    m_layerKey = key;
+}
+
 void ChartView::paintEvent(QPaintEvent*)
 {
     ensureLayout();
     QPainter painter(this);
+    // The layer is drawn for the device really painted on, which differs from the widget's own
+    // screen when the view is rendered into an image.
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : this;
+    ensureItemsLayer(target ? target->devicePixelRatioF() : devicePixelRatioF());
+    painter.drawImage(QPointF(0, 0), m_itemsLayer);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const ChartHighlighting highlighting(kind(), m_appearance, m_hovered.get(), m_selection);
-    drawItems(painter, highlighting);
     drawOverlay(painter);
 }
 

@@ -16,6 +16,7 @@
 #include "LayoutKey.h"
 #endif
 
+#include <QImage>
 #include <QWidget>
 #include <optional>
 #include <set>
@@ -99,6 +100,10 @@ class ChartView : public QWidget
     void changeEvent(QEvent* event) override;
 
   private:
+    // The arcs or cells as drawn for the current layout, hover, selection and appearance, so that
+    // repaints for anything else (the pointer over the centre control, the tooltip moving, the
+    // window exposing the view) only copy it.
+    void ensureItemsLayer(double ratio);
     void applyAppearance(Appearance appearance);
     void updateHover(std::optional<QPointF> location);
     void updateTooltip();
@@ -115,6 +120,20 @@ class ChartView : public QWidget
     int m_layoutBuildCount = 0;
     bool m_pressed = false;
     ChartTooltip* m_tooltip;
+
+    struct LayerKey
+    {
+        int layoutBuildCount;
+        const FileNode* hovered;
+        quint64 selectionVersion;
+        Appearance appearance;
+        double ratio;
+        QSize pixels;
+        friend bool operator==(const LayerKey&, const LayerKey&) = default;
+    };
+    QImage m_itemsLayer;
+    std::optional<LayerKey> m_layerKey;
+    quint64 m_selectionVersion = 0;
 };
 
 } // namespace quillmore
