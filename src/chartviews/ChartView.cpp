@@ -134,36 +134,62 @@ void ChartView::drawItem(QPainter& painter, const QPainterPath& shape, const Ent
 void ChartView::ensureItemsLayer(double ratio)
 {
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    LayerKey key{m_layoutBuildCount, m_hovered.get(), m_selectionVersion, m_appearance, ratio,
-                 pixels};
+    LayerKey key{m_layoutBuildCount, m_hovered.get(), m_selectionVersion,
+                 m_appearance,       ratio,           pixels};
     if (m_layerKey && *m_layerKey == key)
         return;
     if (m_itemsLayer.size() != pixels)
         m_itemsLayer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_itemsLayer.setDevicePixelRatio(ratio);
     m_itemsLayer.fill(Qt::transparent);
+    m_layerKey = key;
+    if (pixels.isEmpty())
+        return;
 
-    const auto draw = [this] {
-        QPainter painter(&m_itemsLayer);
+    // The layer is drawn in horizontal bands at once, one per pool thread, each band's painter
+    // writing straight into its rows of the layer and drawing only the items that reach it.
+    // Antialiased edges that cross a band boundary come out the same as in one pass, since each
+    // pixel's coverage does not depend on where the painting was cut.
+    //
+    // The bands run on threads of Qt's global pool for a second reason: Qt's raster engine splits
+    // every fill taller than a few dozen rows over that pool and waits for the parts unless the
+    // painting thread is one of the pool's own, and with a thousand translucent shapes those
+    // wake-ups cost more than the pixels. A band the pool has no thread for is drawn here.
+    const ChartHighlighting highlighting(kind(), m_appearance, m_hovered.get(), m_selection);
+    const int bytesPerLine = int(m_itemsLayer.bytesPerLine());
+    uchar* const bits = m_itemsLayer.bits();
+    const auto drawBand = [&](int top, int rows) {
+        QImage band(bits + qsizetype(top) * bytesPerLine, pixels.width(), rows, bytesPerLine,
+                    m_itemsLayer.format());
+        band.setDevicePixelRatio(ratio);
+        QPainter painter(&band);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        const ChartHighlighting highlighting(kind(), m_appearance, m_hovered.get(), m_selection);
-        drawItems(painter, highlighting);
+        painter.translate(0, -top / ratio);
+        // Outlines reach a point beyond the shapes they follow.
+        const QRectF area =
+            QRectF(0, top / ratio, pixels.width() / ratio, rows / ratio).adjusted(-2, -2, 2, 2);
+        drawItems(painter, highlighting, area);
     };
-    // Qt's raster engine splits every fill taller than a few dozen rows over the global thread
-    // pool and waits for the parts, unless the painting thread is itself one of the pool's: with
-    // a thousand translucent shapes the wake-ups cost far more than the pixels. Drawing the layer
-    // on a pool thread (while this one waits) keeps each fill on one thread. When the pool has no
-    // thread to spare, the layer is drawn here.
+
+    constexpr int minimumBandRows = 64;
+    const int bandCount = std::clamp(std::min(QThreadPool::globalInstance()->maxThreadCount(),
+                                              pixels.height() / minimumBandRows),
+                                     1, 8);
     QSemaphore done;
-    if (QThreadPool::globalInstance()->tryStart([&] {
-            draw();
-            done.release();
-        }))
-        done.acquire();
-    else
-        draw();
-    m_layerKey = key;
+    int started = 0;
+    for (int i = 0; i < bandCount; ++i) {
+        const int top = pixels.height() * i / bandCount;
+        const int rows = pixels.height() * (i + 1) / bandCount - top;
+        if (QThreadPool::globalInstance()->tryStart([&, top, rows] {
+                drawBand(top, rows);
+                done.release();
+            }))
+            ++started;
+        else
+            drawBand(top, rows);
+    }
+    done.acquire(started);
 }
 
 void ChartView::paintEvent(QPaintEvent*)
@@ -172,7 +198,8 @@ void ChartView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     // The layer is drawn for the device really painted on, which differs from the widget's own
     // screen when the view is rendered into an image.
-    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : this;
+    const QPaintDevice* target =
+        painter.paintEngine() ? painter.paintEngine()->paintDevice() : this;
     ensureItemsLayer(target ? target->devicePixelRatioF() : devicePixelRatioF());
     painter.drawImage(QPointF(0, 0), m_itemsLayer);
     painter.setRenderHint(QPainter::Antialiasing);

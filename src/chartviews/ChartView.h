@@ -71,8 +71,11 @@ class ChartView : public QWidget
   protected:
     // Builds the layout of `root` (possibly null: the empty layout) for `size`.
     virtual void buildLayout(const FileNodePtr& root, QSizeF size) = 0;
-    // Draws every arc or cell of the layout in layout order.
-    virtual void drawItems(QPainter& painter, const ChartHighlighting& highlighting) = 0;
+    // Draws the arcs or cells of the layout that reach `area`, in layout order. Runs on a worker
+    // thread while the GUI thread waits, possibly on several at once for different areas: it may
+    // read the view but must change nothing.
+    virtual void drawItems(QPainter& painter, const ChartHighlighting& highlighting,
+                           const QRectF& area) const = 0;
     // The node of the arc or cell under `point`, if any.
     virtual FileNodePtr itemAt(QPointF point) const = 0;
     // Draws what lies over the items (the ring chart's centre control).

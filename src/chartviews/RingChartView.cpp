@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace quillmore {
@@ -44,6 +45,35 @@ QPainterPath arcShape(QPointF center, double r1, double r2, double startAngle, d
     path.arcTo(inner, start - sweep, sweep);
     path.closeSubpath();
     return path;
+}
+
+// The bounding box of the band drawn by arcShape: its four corners, and the outer radius where
+// the band crosses one of the four axes.
+QRectF arcBounds(QPointF center, double r1, double r2, double startAngle, double endAngle)
+{
+    // Screen direction of an angle measured clockwise from 12 o'clock.
+    const auto point = [&](double radius, double angle) {
+        return QPointF(center.x() + radius * std::sin(angle),
+                       center.y() - radius * std::cos(angle));
+    };
+    double left = std::numeric_limits<double>::infinity();
+    double top = left;
+    double right = -left;
+    double bottom = -left;
+    const auto include = [&](QPointF p) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    };
+    for (const double radius : {r1, r2}) {
+        include(point(radius, startAngle));
+        include(point(radius, endAngle));
+    }
+    constexpr double quarter = std::numbers::pi / 2;
+    for (double axis = std::ceil(startAngle / quarter) * quarter; axis <= endAngle; axis += quarter)
+        include(point(r2, axis));
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 QColor tertiaryColor(Appearance appearance)
@@ -131,14 +161,16 @@ void RingChartView::buildLayout(const FileNodePtr& root, QSizeF size)
     m_layout = root ? RingLayout::build(*root, maxDepth(), size) : RingLayout{};
 }
 
-void RingChartView::drawItems(QPainter& painter, const ChartHighlighting& highlighting)
+void RingChartView::drawItems(QPainter& painter, const ChartHighlighting& highlighting,
+                              const QRectF& area) const
 {
     for (const RingArc& arc : m_layout.arcs) {
         const double r1 =
             m_layout.innerRadius + double(arc.depth) * m_layout.ringWidth + ringGapHalf;
         const double r2 =
             m_layout.innerRadius + double(arc.depth + 1) * m_layout.ringWidth - ringGapHalf;
-        if (r2 <= r1)
+        if (r2 <= r1 ||
+            !arcBounds(m_layout.center, r1, r2, arc.startAngle, arc.endAngle).intersects(area))
             continue;
         const QPainterPath shape = arcShape(m_layout.center, r1, r2, arc.startAngle, arc.endAngle);
         drawItem(painter, shape,

@@ -41,7 +41,8 @@ class RingChartView : public ChartView
 
   protected:
     void buildLayout(const FileNodePtr& root, QSizeF size) override;
-    void drawItems(QPainter& painter, const ChartHighlighting& highlighting) override;
+    void drawItems(QPainter& painter, const ChartHighlighting& highlighting,
+                   const QRectF& area) const override;
     FileNodePtr itemAt(QPointF point) const override;
     void drawOverlay(QPainter& painter) override;
     bool pressOverlay(QPointF point) override;

@@ -26,7 +26,8 @@ void TreemapView::buildLayout(const FileNodePtr& root, QSizeF size)
     m_layout = root ? TreemapLayout::build(*root, maxDepth(), size) : TreemapLayout{};
 }
 
-void TreemapView::drawItems(QPainter& painter, const ChartHighlighting& highlighting)
+void TreemapView::drawItems(QPainter& painter, const ChartHighlighting& highlighting,
+                            const QRectF& area) const
 {
     const QFont labelFont = chartFont(font(), ChartTextStyle::Caption, QFont::Medium);
     const QFontMetricsF metrics(labelFont);
@@ -38,7 +39,7 @@ void TreemapView::drawItems(QPainter& painter, const ChartHighlighting& highligh
     for (size_t i = 0; i < cells.size(); ++i) {
         const TreemapCell& cell = cells[i];
         const QRectF r = cell.rect.adjusted(0.5, 0.5, -0.5, -0.5);
-        if (r.width() <= 0 || r.height() <= 0)
+        if (r.width() <= 0 || r.height() <= 0 || !r.intersects(area))
             continue;
         const double radius = cornerRadius(r);
         QPainterPath shape;

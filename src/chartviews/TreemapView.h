@@ -31,7 +31,8 @@ class TreemapView : public ChartView
 
   protected:
     void buildLayout(const FileNodePtr& root, QSizeF size) override;
-    void drawItems(QPainter& painter, const ChartHighlighting& highlighting) override;
+    void drawItems(QPainter& painter, const ChartHighlighting& highlighting,
+                   const QRectF& area) const override;
     FileNodePtr itemAt(QPointF point) const override;
     ChartKind kind() const override { return ChartKind::Treemap; }
 

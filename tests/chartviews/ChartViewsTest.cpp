@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -402,6 +403,38 @@ TEST(ChartViewTest, PaintsBranchColoursAndFadesOutsideTheHoveredBranch)
             }
         }
     }
+}
+
+// The items are drawn in bands on several threads; the seams between bands must not show, and a
+// repaint without a change draws the same picture. One thread in the pool means one band.
+TEST(ChartViewTest, BandsDrawTheSamePictureAsOnePass)
+{
+    const FileNodePtr root = fixtureTree();
+    auto ring = shownView<RingChartView>(root, QSize(400, 300));
+    auto treemap = shownView<TreemapView>(root, QSize(400, 300));
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    for (ChartView* view :
+         {static_cast<ChartView*>(ring.get()), static_cast<ChartView*>(treemap.get())}) {
+        SCOPED_TRACE(view->metaObject()->className());
+        view->setHoveredNode(root->children()[0]);
+        view->setSelection({"/r/notes.txt"});
+        for (const qreal ratio : {1.0, 2.0}) {
+            // Drawn in dark first, so that the light picture is drawn anew each time.
+            const auto drawnWith = [&](int threadCount) {
+                pool->setMaxThreadCount(threadCount);
+                view->setAppearance(Appearance::Dark);
+                render(*view, ratio);
+                view->setAppearance(Appearance::Light);
+                return render(*view, ratio);
+            };
+            const QImage onePass = drawnWith(1);
+            const QImage bands = drawnWith(8);
+            EXPECT_TRUE(onePass == bands) << "ratio " << ratio;
+            EXPECT_TRUE(render(*view, ratio) == bands) << "ratio " << ratio;
+        }
+    }
+    pool->setMaxThreadCount(threads);
 }
 
 TEST(ChartViewTest, SelectedItemsGetAnOutlineInThePrimaryColour)
