@@ -29,9 +29,9 @@ Difference largestDifference(icu::Calendar& calendar, UDate then, UErrorCode& st
     const int minutes = calendar.fieldDifference(then, UCAL_MINUTE, status);
     const int seconds = calendar.fieldDifference(then, UCAL_SECOND, status);
     const Difference order[] = {
-        {years, UDAT_REL_UNIT_YEAR},  {months, UDAT_REL_UNIT_MONTH},
-        {days / 7, UDAT_REL_UNIT_WEEK}, {days % 7, UDAT_REL_UNIT_DAY},
-        {hours, UDAT_REL_UNIT_HOUR},  {minutes, UDAT_REL_UNIT_MINUTE},
+        {years, UDAT_REL_UNIT_YEAR},     {months, UDAT_REL_UNIT_MONTH},
+        {days / 7, UDAT_REL_UNIT_WEEK},  {days % 7, UDAT_REL_UNIT_DAY},
+        {hours, UDAT_REL_UNIT_HOUR},     {minutes, UDAT_REL_UNIT_MINUTE},
         {seconds, UDAT_REL_UNIT_SECOND},
     };
     for (const Difference& difference : order)

@@ -60,9 +60,9 @@ TEST(RelativeDate, CountsCalendarUnits)
 {
     const QTimeZone berlin("Europe/Berlin");
     const QDateTime march31(QDate(2024, 3, 31), QTime(10, 0), berlin);
-    EXPECT_EQ(relativeDateText(QDateTime(QDate(2024, 2, 29), QTime(10, 0), berlin), march31,
-                               english),
-              QStringLiteral("last month"));
+    EXPECT_EQ(
+        relativeDateText(QDateTime(QDate(2024, 2, 29), QTime(10, 0), berlin), march31, english),
+        QStringLiteral("last month"));
     const QDateTime april1(QDate(2024, 4, 1), QTime(10, 0), berlin);
     EXPECT_EQ(relativeDateText(march31, april1, english), QStringLiteral("yesterday"));
 }
@@ -72,9 +72,9 @@ TEST(RelativeDate, UsesTheLocaleAndRejectsInvalidDates)
     const QDateTime now = fixedNow();
     EXPECT_EQ(relativeDateText(now.addDays(-1), now, QLocale(QLocale::German, QLocale::Germany)),
               QStringLiteral("gestern"));
-    EXPECT_EQ(relativeDateText(now.addSecs(-2 * 3600), now,
-                               QLocale(QLocale::German, QLocale::Germany)),
-              QStringLiteral("vor 2 Stunden"));
+    EXPECT_EQ(
+        relativeDateText(now.addSecs(-2 * 3600), now, QLocale(QLocale::German, QLocale::Germany)),
+        QStringLiteral("vor 2 Stunden"));
     EXPECT_TRUE(relativeDateText(QDateTime(), now, english).isEmpty());
     EXPECT_TRUE(relativeDateText(now, QDateTime(), english).isEmpty());
 }
