@@ -16,6 +16,8 @@ PACKAGES=(
   libasan8 liblsan0 libtsan2 libubsan1
   # Qt 6.4
   qt6-base-dev qt6-base-dev-tools
+  # ICU for relative dates ("yesterday", "2 hours ago")
+  libicu-dev
   # the icon theme the charts fall back to, and the SVG engine that draws it
   breeze-icon-theme libqt6svg6
   # tests and benchmarks
