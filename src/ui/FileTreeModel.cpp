@@ -35,11 +35,20 @@ void FileTreeModel::setAppearance(Appearance appearance)
         emit dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1), {TintRole});
 }
 
-const FileNode* FileTreeModel::nodeAt(const QModelIndex& index) const
+const FileNode* FileTreeModel::parentNodeOf(const QModelIndex& index) const
 {
     if (!index.isValid() || index.model() != this)
         return nullptr;
     return static_cast<const FileNode*>(index.internalPointer());
+}
+
+const FileNode* FileTreeModel::nodeAt(const QModelIndex& index) const
+{
+    const FileNode* parent = parentNodeOf(index);
+    if (!parent)
+        return nullptr;
+    const auto children = parent->children();
+    return size_t(index.row()) < children.size() ? children[size_t(index.row())].get() : nullptr;
 }
 
 const FileNode* FileTreeModel::nodeOrRoot(const QModelIndex& index) const
@@ -47,16 +56,18 @@ const FileNode* FileTreeModel::nodeOrRoot(const QModelIndex& index) const
     return index.isValid() ? nodeAt(index) : m_root.get();
 }
 
-void FileTreeModel::place(const FileNode* child, const FileNode* parent, int row) const
+void FileTreeModel::placeParent(const QModelIndex& index) const
 {
-    if (m_placements.contains(child))
+    const FileNode* node = nodeAt(index);
+    if (m_placements.contains(node))
         return;
+    const FileNode* parent = parentNodeOf(index);
     if (parent == m_root.get()) {
-        m_placements.insert(child, Placement{parent, row, 0, row});
+        m_placements.insert(node, Placement{parent, index.row(), 0, index.row()});
         return;
     }
-    const Placement& above = m_placements[parent];
-    m_placements.insert(child, Placement{parent, row, above.depth + 1, above.branch});
+    const Placement above = m_placements.value(parent);
+    m_placements.insert(node, Placement{parent, index.row(), above.depth + 1, above.branch});
 }
 
 QModelIndex FileTreeModel::indexForID(std::string_view id) const
@@ -86,26 +97,20 @@ QModelIndex FileTreeModel::index(int row, int column, const QModelIndex& parent)
     if (parent.isValid() && parent.column() != NameColumn)
         return {};
     const FileNode* parentNode = nodeOrRoot(parent);
-    if (!parentNode)
+    if (!parentNode || size_t(row) >= parentNode->children().size())
         return {};
-    const auto children = parentNode->children();
-    if (size_t(row) >= children.size())
-        return {};
-    const FileNode* child = children[size_t(row)].get();
-    place(child, parentNode, row);
-    return createIndex(row, column, child);
+    if (parent.isValid())
+        placeParent(parent);
+    return createIndex(row, column, parentNode);
 }
 
 QModelIndex FileTreeModel::parent(const QModelIndex& child) const
 {
-    const FileNode* node = nodeAt(child);
-    if (!node)
+    const FileNode* parentNode = parentNodeOf(child);
+    if (!parentNode || parentNode == m_root.get())
         return {};
-    const auto placement = m_placements.constFind(node);
-    if (placement == m_placements.constEnd() || placement->parent == m_root.get())
-        return {};
-    const FileNode* parentNode = placement->parent;
-    return createIndex(m_placements.value(parentNode).row, NameColumn, parentNode);
+    const Placement placement = m_placements.value(parentNode);
+    return createIndex(placement.row, NameColumn, placement.parent);
 }
 
 int FileTreeModel::rowCount(const QModelIndex& parent) const
@@ -129,12 +134,15 @@ bool FileTreeModel::hasChildren(const QModelIndex& parent) const
     return node && nonEmptyChildren(*node).has_value();
 }
 
-QColor FileTreeModel::tint(const FileNode& node) const
+QColor FileTreeModel::tint(const QModelIndex& index, const FileNode& node) const
 {
-    // The same colour as chartColor(node, root), read from the placement instead of walking the
-    // root's children: the top-level ancestor's row is the colour index, and its depth the shade.
-    const Placement placement = m_placements.value(&node);
-    return paletteColor(placement.branch, placement.depth, node.isDirectory(), m_appearance);
+    // The same colour as chartColor(node, root), read from the placements instead of walking the
+    // root's children: the top-level ancestor's row is the colour index, and the depth the shade.
+    const FileNode* parent = parentNodeOf(index);
+    if (parent == m_root.get())
+        return paletteColor(index.row(), 0, node.isDirectory(), m_appearance);
+    const Placement above = m_placements.value(parent);
+    return paletteColor(above.branch, above.depth + 1, node.isDirectory(), m_appearance);
 }
 
 double FileTreeModel::fraction(const FileNode& node) const
@@ -179,7 +187,7 @@ QVariant FileTreeModel::data(const QModelIndex& index, int role) const
     case FractionRole:
         return fraction(*node);
     case TintRole:
-        return tint(*node);
+        return tint(index, *node);
     case SymbolRole:
         return QString::fromLatin1(symbolName(*node));
     case AccessDeniedRole:

@@ -2,10 +2,12 @@
 // each folder's children below it, four columns (name, share, size, items).
 //
 // The model reads the tree lazily: a row exists for the view only once the view asks for it, so a
-// folder of 100,000 items or a tree of millions of nodes shows at once. Nodes have no parent
-// pointers, so the model remembers where it handed out each node (parent, row, depth, branch) and
-// answers parent() and the branch colour from that record. It keeps the root alive for as long as
-// it shows it; every remembered pointer points into that tree and is forgotten on setRoot.
+// folder of 100,000 items or a tree of millions of nodes shows at once. An index carries the node
+// of its parent (its row picks the child), so rows cost nothing to hand out. Nodes have no parent
+// pointers, so the model remembers where each folder that the view opened sits (parent, row,
+// depth, branch) and answers parent() and the branch colour from that record. It keeps the root
+// alive for as long as it shows it; every remembered pointer points into that tree and is
+// forgotten on setRoot.
 #pragma once
 
 #ifndef Q_MOC_RUN
@@ -68,9 +70,9 @@ class FileTreeModel : public QAbstractItemModel
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
-    // Where a handed-out node sits: its parent (the root for top-level rows), its row there, its
-    // depth below the root's children (0 for a top-level row) and the row of its top-level
-    // ancestor, which picks its hue.
+    // Where a node whose children the view asked for sits: its parent (the root for top-level
+    // rows), its row there, its depth below the root's children (0 for a top-level row) and the
+    // row of its top-level ancestor, which picks the hue of its branch.
     struct Placement
     {
         const FileNode* parent;
@@ -79,13 +81,14 @@ class FileTreeModel : public QAbstractItemModel
         int branch;
     };
 
+    // The node whose child the index is (the internal pointer).
+    const FileNode* parentNodeOf(const QModelIndex& index) const;
     const FileNode* nodeOrRoot(const QModelIndex& index) const;
-    // Remembers where `child` sits under `parent`, whose own placement is known (or which is the
-    // root).
-    void place(const FileNode* child, const FileNode* parent, int row) const;
+    // Remembers where the node of `index` sits, before the view gets indexes of its children.
+    void placeParent(const QModelIndex& index) const;
     double fraction(const FileNode& node) const;
     QVariant displayText(const FileNode& node, int column) const;
-    QColor tint(const FileNode& node) const;
+    QColor tint(const QModelIndex& index, const FileNode& node) const;
 
     FileNodePtr m_root;
     Appearance m_appearance = Appearance::Light;
