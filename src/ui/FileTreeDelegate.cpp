@@ -127,10 +127,15 @@ void FileTreeDelegate::paintName(QPainter& painter, const QStyleOptionViewItem& 
 
     const QRectF symbolRect(cell.left() + 2, cell.top(), symbolFrame, cell.height());
     const auto symbol = index.data(FileTreeModel::SymbolRole).toString().toLatin1();
+    const std::string_view symbolName(symbol.constData(), size_t(symbol.size()));
+    // On the highlight the branch colour would vanish into the selection colour: the symbol is
+    // drawn as a silhouette in the selected text's colour there, as the name is.
     drawCentred(painter, symbolRect,
-                symbolPixmap(std::string_view(symbol.constData(), size_t(symbol.size())),
-                             symbolSide, ratio,
-                             index.data(FileTreeModel::TintRole).value<QColor>()));
+                (option.state & QStyle::State_Selected)
+                    ? tintedGlyph(listSymbolIcon(symbolName), symbolSide, ratio,
+                                  shades.color(QPalette::WindowText))
+                    : symbolPixmap(symbolName, symbolSide, ratio,
+                                   index.data(FileTreeModel::TintRole).value<QColor>()));
 
     QPixmap lock;
     const int lockSide = int(textSize(TextStyle::Caption2));
