@@ -9,9 +9,12 @@
 #endif
 
 #include <QTreeView>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+class QMenu;
 
 namespace quillmore {
 
@@ -27,7 +30,8 @@ class FileTreeList : public QTreeView
     ~FileTreeList() override;
 
     // Lists the children of `root`. A new version of the same folder (after a rescan) keeps the
-    // expanded rows that still exist.
+    // expanded rows and the selected rows that still exist. The list keeps no pointer into the
+    // previous tree.
     void setRoot(FileNodePtr root);
     const FileNodePtr& root() const;
     // The selected rows by id; ids not in the tree select nothing. Does not emit
@@ -35,6 +39,15 @@ class FileTreeList : public QTreeView
     void setSelectedIDs(const std::set<std::string>& ids);
     std::set<std::string> selectedIDs() const;
     FileTreeModel* fileModel() const { return m_model; }
+
+    // The nodes of `ids` in the set's order: the root for its own id, any other node found by its
+    // path from the root; ids not in the tree are skipped.
+    NodeList resolvedNodes(const std::set<std::string>& ids) const;
+    // The context menu for these rows, or null when none of them is in the tree. The menu is a
+    // child of the list and must not outlive it.
+    std::unique_ptr<QMenu> contextMenuFor(const std::set<std::string>& ids);
+
+    QSize minimumSizeHint() const override;
 
   signals:
     // The user changed the selection.
@@ -44,8 +57,23 @@ class FileTreeList : public QTreeView
     void copyPathsRequested(const quillmore::FileTreeList::NodeList& nodes);
     void refreshRequested(const quillmore::FileNodePtr& node);
 
+  protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
   private:
+    void configureHeader();
+    // Opens a folder that has something to show in the chart; reveals anything else.
+    void performPrimaryAction(const std::string& id);
+    void applySelection(const std::set<std::string>& ids);
+    void announceSelection();
+
     FileTreeModel* m_model;
+    // The rows the user expanded, by id, so that a new version of the tree shows them expanded.
+    // A collapsed folder's expanded subfolders stay in here, as the view remembers them too.
+    std::set<std::string> m_expandedIDs;
+    bool m_applyingSelection = false;
 };
 
 } // namespace quillmore
