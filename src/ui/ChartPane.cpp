@@ -3,9 +3,9 @@
 #include "FadeOverlay.h"
 #include "RingChartView.h"
 #include "ScanSession.h"
-#include "SymbolIcons.h"
 #include "TreemapView.h"
 #include "UiStyle.h"
+#include "WindowSymbols.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -52,7 +52,8 @@ class EmptyStateView : public QWidget
     void restyle()
     {
         const QPalette palette = this->palette();
-        m_symbol->setPixmap(symbolPixmap("folder", 48, devicePixelRatioF(), secondaryShade(palette)));
+        m_symbol->setPixmap(
+            windowSymbolPixmap("folder", 48, devicePixelRatioF(), secondaryShade(palette)));
         m_title->setFont(textFont(font(), TextStyle::Title3, QFont::DemiBold));
         setTextColor(m_title, primaryShade(palette));
         m_description->setFont(textFont(font(), TextStyle::Body));

@@ -1,9 +1,10 @@
 #include "ChartStylePicker.h"
 
-#include "SymbolIcons.h"
 #include "UiStyle.h"
+#include "WindowSymbols.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,7 +30,7 @@ ChartStylePicker::ChartStylePicker(QWidget* parent)
     for (const auto& segment : segments) {
         auto* button = new QToolButton(this);
         button->setText(segment.title);
-        button->setIcon(symbolIcon(segment.symbol));
+        button->setProperty("symbol", QString::fromLatin1(segment.symbol));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setCheckable(true);
         button->setAutoRaise(true);
@@ -39,6 +40,7 @@ ChartStylePicker::ChartStylePicker(QWidget* parent)
     }
     m_group->setExclusive(true);
     setStyle(ChartStyle::Rings);
+    updateIcons();
     connect(m_group, &QButtonGroup::idClicked, this,
             [this](int id) { emit styleChosen(ChartStyle(id)); });
 }
@@ -56,6 +58,21 @@ ChartStyle ChartStylePicker::style() const
 QToolButton* ChartStylePicker::button(ChartStyle style) const
 {
     return static_cast<QToolButton*>(m_group->button(int(style)));
+}
+
+void ChartStylePicker::updateIcons()
+{
+    const QColor tint = primaryShade(palette());
+    for (QAbstractButton* button : m_group->buttons())
+        button->setIcon(
+            windowSymbolIcon(button->property("symbol").toString().toStdString(), tint));
+}
+
+void ChartStylePicker::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        updateIcons();
+    QWidget::changeEvent(event);
 }
 
 void ChartStylePicker::paintEvent(QPaintEvent*)

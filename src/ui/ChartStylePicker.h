@@ -29,8 +29,11 @@ class ChartStylePicker : public QWidget
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void updateIcons();
+
     QButtonGroup* m_group;
 };
 

@@ -4,9 +4,11 @@
 #include "ChartStylePicker.h"
 #include "Formatting.h"
 #include "ScanSession.h"
-#include "SymbolIcons.h"
+#include "UiStyle.h"
+#include "WindowSymbols.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -54,6 +56,7 @@ MainWindow::MainWindow(ScanSession* session, ContentView::VolumeReader readVolum
             [this] { m_chartStylePicker->setStyle(m_session->chartStyle()); });
     connect(session, &ScanSession::rootURLChanged, this, &MainWindow::updateCommands);
 
+    updateIcons();
     updateTitle();
     updateToolBar();
     updateCommands();
@@ -85,7 +88,7 @@ void MainWindow::buildMenus()
     connect(m_scanFolderAction, &QAction::triggered, m_session,
             [session = m_session] { session->chooseFolder(); }, Qt::QueuedConnection);
 
-    m_rescanAction = file->addAction(symbolIcon("arrow.clockwise"), tr("Rescan"));
+    m_rescanAction = file->addAction(tr("Rescan"));
     m_rescanAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     m_rescanAction->setToolTip(tr("Scan this folder again"));
     connect(m_rescanAction, &QAction::triggered, m_session, &ScanSession::rescan);
@@ -124,7 +127,7 @@ void MainWindow::buildToolBar()
     m_toolBar->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    m_enclosingFolderAction = m_toolBar->addAction(symbolIcon("arrow.up"), tr("Enclosing Folder"));
+    m_enclosingFolderAction = m_toolBar->addAction(tr("Enclosing Folder"));
     m_enclosingFolderAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
     connect(m_enclosingFolderAction, &QAction::triggered, m_session, [session = m_session] {
         if (session->path().size() > 1)
@@ -140,7 +143,7 @@ void MainWindow::buildToolBar()
     m_finishedEntries << m_toolBar->addWidget(m_chartStylePicker);
     m_finishedEntries << m_toolBar->addWidget(fixedSpacer(m_toolBar));
 
-    m_revealAction = m_toolBar->addAction(symbolIcon("folder"), tr("Reveal in File Manager"));
+    m_revealAction = m_toolBar->addAction(tr("Reveal in File Manager"));
     m_revealAction->setToolTip(tr("Reveal the selected items in the file manager"));
     connect(m_revealAction, &QAction::triggered, this, &MainWindow::revealSelection);
     m_finishedEntries << m_revealAction;
@@ -161,7 +164,7 @@ void MainWindow::buildToolBar()
     rescanButton->setFocusPolicy(Qt::TabFocus);
     m_finishedEntries << m_toolBar->addWidget(rescanButton);
 
-    m_cancelScanAction = m_toolBar->addAction(symbolIcon("xmark"), tr("Cancel Scan"));
+    m_cancelScanAction = m_toolBar->addAction(tr("Cancel Scan"));
     connect(m_cancelScanAction, &QAction::triggered, m_session, &ScanSession::closeScan);
     m_scanningEntries << m_cancelScanAction;
 }
@@ -169,6 +172,22 @@ void MainWindow::buildToolBar()
 QList<QAction*> MainWindow::toolBarEntries() const
 {
     return m_toolBar->actions();
+}
+
+void MainWindow::updateIcons()
+{
+    const QColor tint = primaryShade(palette());
+    m_rescanAction->setIcon(windowSymbolIcon("arrow.clockwise", tint));
+    m_enclosingFolderAction->setIcon(windowSymbolIcon("arrow.up", tint));
+    m_revealAction->setIcon(windowSymbolIcon("folder", tint));
+    m_cancelScanAction->setIcon(windowSymbolIcon("xmark", tint));
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange && m_rescanAction)
+        updateIcons();
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::updateTitle()

@@ -53,10 +53,12 @@ class MainWindow : public QMainWindow
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void buildMenus();
     void buildToolBar();
+    void updateIcons();
     void updateTitle();
     void updateToolBar();
     void updateCommands();

@@ -1,8 +1,8 @@
 #include "NoticeBanner.h"
 
 #include "GlassPanel.h"
-#include "SymbolIcons.h"
 #include "UiStyle.h"
+#include "WindowSymbols.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -114,7 +114,7 @@ void NoticeBanner::paintEvent(QPaintEvent*)
     paintGlassPanel(painter, bounds, bounds.height() / 2, appearanceOf(palette()));
 
     const int iconTop = (height() - iconSide) / 2;
-    const QPixmap icon = symbolPixmap("checkmark.circle.fill", iconSide, devicePixelRatioF(),
+    const QPixmap icon = windowSymbolPixmap("checkmark.circle.fill", iconSide, devicePixelRatioF(),
                                       checkmarkColor(palette()));
     painter.drawPixmap(QRect(horizontalPadding, iconTop, iconSide, iconSide), icon);
 
