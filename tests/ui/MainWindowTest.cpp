@@ -553,6 +553,29 @@ TEST_F(WindowRig, ActivationRefreshesAccessAndVolumesOffTheWindowThread)
     EXPECT_EQ(activationReads, before + 1);
 }
 
+// The widgets that Tab reaches, in order, starting after `from`.
+QList<QWidget*> tabStops(QWidget* from)
+{
+    QList<QWidget*> stops;
+    for (QWidget* next = from->nextInFocusChain(); next != from; next = next->nextInFocusChain())
+        if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus))
+            stops << next;
+    return stops;
+}
+
+TEST_F(WindowRig, TabGoesFromTheSidebarToTheListAndThenTheChart)
+{
+    ASSERT_TRUE(scanFixture());
+    // Another folder and another style both make a new chart widget.
+    session->zoomIn(child("Photos"));
+    session->setChartStyle(ChartStyle::Treemap);
+    const QList<QWidget*> stops = tabStops(window->contentView()->sidebar());
+    const qsizetype list = stops.indexOf(results()->fileList());
+    const qsizetype chart = stops.indexOf(results()->chartPane()->chart());
+    ASSERT_GE(list, 0);
+    EXPECT_EQ(chart, list + 1);
+}
+
 TEST_F(WindowRig, LayoutSizes)
 {
     EXPECT_EQ(window->contentView()->minimumSize(), QSize(960, 600));
