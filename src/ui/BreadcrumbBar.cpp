@@ -158,6 +158,7 @@ void BreadcrumbBar::rebuild()
                 [](const QPalette& palette) { return tertiaryShade(palette); }, paintChevron,
                 m_row);
             m_rowLayout->addWidget(chevron, 0, Qt::AlignVCenter);
+            chevron->setVisible(chevron->hasGlyph());
             m_chevrons.append(chevron);
         }
         const FileNodePtr& node = m_path[size_t(index)];
@@ -166,6 +167,9 @@ void BreadcrumbBar::rebuild()
         connect(crumb, &QAbstractButton::clicked, this,
                 [this, index] { emit crumbSelected(index); });
         m_rowLayout->addWidget(crumb, 0, Qt::AlignVCenter);
+        // Shown now rather than by the layout's queued show, so that the row has its final
+        // width before it is scrolled to the end.
+        crumb->show();
         m_crumbs.append(crumb);
     }
     m_rowLayout->activate();
