@@ -191,10 +191,13 @@ QSize BreadcrumbBar::minimumSizeHint() const
 
 void BreadcrumbBar::placeScrollArea()
 {
-    // The capsule hugs the row while it fits and takes the whole width once it scrolls.
+    // The capsule hugs the row while it fits and takes the whole width once it scrolls; then
+    // the scrolled row stays clear of the capsule's rounded ends.
     const QSize row = m_row->sizeHint();
     const int top = std::max(0, (height() - row.height()) / 2);
-    m_scrollArea->setGeometry(0, top, std::min(width(), row.width()), row.height());
+    m_capsule = QRect(0, top, std::min(width(), row.width()), row.height());
+    const int inset = row.width() > width() ? row.height() / 4 : 0;
+    m_scrollArea->setGeometry(m_capsule.adjusted(inset, 0, -inset, 0));
     scrollToEnd();
     update();
 }
@@ -210,7 +213,7 @@ void BreadcrumbBar::paintEvent(QPaintEvent*)
     if (m_path.empty())
         return;
     QPainter painter(this);
-    const QRectF capsule = m_scrollArea->geometry();
+    const QRectF capsule = m_capsule;
     paintGlassPanel(painter, capsule, capsule.height() / 2, appearanceOf(palette()));
 }
 

@@ -55,6 +55,7 @@ class BreadcrumbBar : public QWidget
     QHBoxLayout* m_rowLayout;
     QList<QAbstractButton*> m_crumbs;
     QList<SymbolLabel*> m_chevrons;
+    QRect m_capsule;
 };
 
 } // namespace quillmore
