@@ -19,10 +19,10 @@ namespace quillmore {
 
 namespace {
 
-constexpr int crumbGap = 5;                   // drive symbol to name
-constexpr QMargins crumbPadding{8, 5, 8, 5};  // around a crumb's label
-constexpr QMargins rowPadding{8, 3, 8, 3};    // around the whole row
-constexpr int rowSpacing = 2;                 // chevrons to crumbs
+constexpr int crumbGap = 5;                  // drive symbol to name
+constexpr QMargins crumbPadding{8, 5, 8, 5}; // around a crumb's label
+constexpr QMargins rowPadding{8, 3, 8, 3};   // around the whole row
+constexpr int rowSpacing = 2;                // chevrons to crumbs
 constexpr const char* driveSymbol = "externaldrive.fill";
 
 // One crumb: a flat button whose hover and focus show as a capsule, so that the row reads as
@@ -35,8 +35,7 @@ class CrumbButton : public QAbstractButton
     {
         setText(name);
         setAccessibleName(name);
-        setFont(textFont(font(), TextStyle::Callout,
-                         isLast ? QFont::DemiBold : QFont::Normal));
+        setFont(textFont(font(), TextStyle::Callout, isLast ? QFont::DemiBold : QFont::Normal));
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -90,8 +89,8 @@ class CrumbButton : public QAbstractButton
     void focusInEvent(QFocusEvent* event) override
     {
         // The ring shows where the keyboard is; a click needs no such help.
-        m_keyboardFocus = event->reason() == Qt::TabFocusReason ||
-                          event->reason() == Qt::BacktabFocusReason;
+        m_keyboardFocus =
+            event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
         QAbstractButton::focusInEvent(event);
     }
 

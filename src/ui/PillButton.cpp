@@ -160,10 +160,6 @@ void PillButton::leaveEvent(QEvent* event)
     QPushButton::leaveEvent(event);
 }
 
-} // namespace quillmore
-
-namespace quillmore {
-
 void PillButton::focusInEvent(QFocusEvent* event)
 {
     // The ring shows where the keyboard is; a click or a shortcut needs no such help.

@@ -35,7 +35,9 @@ ScanErrorView::ScanErrorView(QWidget* parent)
 
     auto* symbol = new SymbolLabel(
         "exclamationmark.triangle.fill", 44,
-        [](const QPalette& palette) { return paletteHue(PaletteHue::Orange, appearanceOf(palette)); },
+        [](const QPalette& palette) {
+            return paletteHue(PaletteHue::Orange, appearanceOf(palette));
+        },
         paintWarningTriangle, m_panel);
     column->addWidget(symbol, 0, Qt::AlignHCenter);
 

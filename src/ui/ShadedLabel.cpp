@@ -31,7 +31,8 @@ void ShadedLabel::applyShade()
     m_applying = true;
     // The shade derives from the surrounding palette, not from our own: ours already holds the
     // shade set last time.
-    const QPalette surrounding = parentWidget() ? parentWidget()->palette() : QApplication::palette();
+    const QPalette surrounding =
+        parentWidget() ? parentWidget()->palette() : QApplication::palette();
     QPalette own = palette();
     const QColor color = m_shade(surrounding);
     own.setColor(QPalette::WindowText, color);

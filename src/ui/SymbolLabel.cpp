@@ -58,10 +58,6 @@ void paintChevron(QPainter& painter, const QRectF& rect, const QColor& color)
     painter.restore();
 }
 
-} // namespace quillmore
-
-namespace quillmore {
-
 void paintWarningTriangle(QPainter& target, const QRectF& rect, const QColor& color)
 {
     // Drawn on an image of its own first: the mark is cut out of the triangle, so it shows what

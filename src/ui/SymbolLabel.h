@@ -43,10 +43,6 @@ class SymbolLabel : public QWidget
 // A right-pointing chevron stroked into `rect`, for where the theme has no chevron glyph.
 void paintChevron(QPainter& painter, const QRectF& rect, const QColor& color);
 
-} // namespace quillmore
-
-namespace quillmore {
-
 // A warning triangle with an exclamation mark, filled in `color`.
 void paintWarningTriangle(QPainter& painter, const QRectF& rect, const QColor& color);
 

@@ -98,8 +98,8 @@ QWidget* makeFeatureChip(const char* symbol, const QString& title, QWidget* pare
     row->setContentsMargins(12, 7, 12, 7);
     row->setSpacing(6);
     const QFont callout = textFont(parent->font(), TextStyle::Callout);
-    row->addWidget(new SymbolLabel(symbol, int(textSize(TextStyle::Callout)) + 2, secondaryShade,
-                                   {}, chip));
+    row->addWidget(
+        new SymbolLabel(symbol, int(textSize(TextStyle::Callout)) + 2, secondaryShade, {}, chip));
     auto* label = new ShadedLabel(title, secondaryShade, chip);
     label->setFont(callout);
     row->addWidget(label);
@@ -141,9 +141,9 @@ WelcomeView::WelcomeView(ScanSession* session, QWidget* parent)
     scanButton->setSymbol("magnifyingglass");
     scanButton->setPadding({24, 12, 24, 12});
     // The window's menu owns the shortcut; the button only tells it.
-    m_scanButton->setToolTip(tr("Choose any folder to scan (%1)")
-                                 .arg(QKeySequence(QKeySequence::Open)
-                                          .toString(QKeySequence::NativeText)));
+    m_scanButton->setToolTip(
+        tr("Choose any folder to scan (%1)")
+            .arg(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)));
     connect(m_scanButton, &QPushButton::clicked, this, [this] {
         if (m_session)
             m_session->chooseFolder();

@@ -1,6 +1,7 @@
 // The breadcrumb bar: one crumb per folder, which index a press reports, the disabled current
 // folder, and a path too long for the bar starting scrolled to its end.
 #include "BreadcrumbBar.h"
+
 #include "PathText.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,9 @@
 // The scan progress panel: what it reads at the start of a scan, a long current path, a folder
 // name with quotation marks of its own, and Escape.
+#include "ScanProgressView.h"
+
 #include "ElidedLabel.h"
 #include "PathText.h"
-#include "ScanProgressView.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -39,7 +40,9 @@ TEST_F(ScanProgressViewTest, StartOfAScanReadsZeroAndShowsTheFolder)
     view.setProgress({0, 0, "/home/ann/Documents"});
     EXPECT_EQ(view.countsText(), QStringLiteral("0 items · Zero KB"));
     // The label takes its new width when the layout runs.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.pathLabel()->displayedText() == QStringLiteral("/home/ann/Documents"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return view.pathLabel()->displayedText() == QStringLiteral("/home/ann/Documents");
+    }));
 
     view.setProgress({1234567, 1234567, "/home/ann/caf\xe9"});
     EXPECT_EQ(view.countsText(), QStringLiteral("1,234,567 items · 1.2 MB"));

@@ -1,7 +1,8 @@
 // The welcome screen against a session of its own: the Full Disk Access button follows the
 // session's flag, and "Scan a Folder…" opens the session's folder panel.
-#include "ScanSession.h"
 #include "WelcomeView.h"
+
+#include "ScanSession.h"
 
 #include <QPushButton>
 #include <QSettings>
