@@ -1,7 +1,10 @@
-// A small spinning arc that says work is going on in the background; it only turns while shown.
+// An indeterminate activity indicator: twelve spokes whose brightness turns around the centre.
+// It animates only while shown, so a hidden indicator costs nothing.
 #pragma once
 
 #include <QWidget>
+
+class QVariantAnimation;
 
 namespace quillmore {
 
@@ -9,19 +12,22 @@ class ActivityIndicator : public QWidget
 {
     Q_OBJECT
   public:
-    explicit ActivityIndicator(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {18, 18}; }
-    bool isSpinning() const { return m_timer != 0; }
+    explicit ActivityIndicator(int side = 32, QWidget* parent = nullptr);
+
+    bool isAnimating() const;
+
+    QSize sizeHint() const override { return {m_side, m_side}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
   private:
-    int m_timer = 0;
-    int m_angle = 0;
+    int m_side;
+    double m_phase = 0; // 0 … 1, one turn
+    QVariantAnimation* m_animation;
 };
 
 } // namespace quillmore

@@ -17,6 +17,7 @@ class Backdrop : public QWidget
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace quillmore

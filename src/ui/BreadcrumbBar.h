@@ -7,10 +7,17 @@
 #include "FileNode.h"
 #endif
 
+#include <QAbstractButton>
+#include <QList>
 #include <QWidget>
 #include <vector>
 
+class QScrollArea;
+class QHBoxLayout;
+
 namespace quillmore {
+
+class SymbolLabel;
 
 class BreadcrumbBar : public QWidget
 {
@@ -21,11 +28,34 @@ class BreadcrumbBar : public QWidget
     void setPath(std::vector<FileNodePtr> path);
     const std::vector<FileNodePtr>& path() const { return m_path; }
 
+    // The crumbs in path order, root first.
+    QList<QAbstractButton*> crumbs() const { return m_crumbs; }
+    // The separators between crumbs that are drawn (none when the path has one node).
+    int chevronCount() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
   signals:
     void crumbSelected(qsizetype index);
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
   private:
+    void rebuild();
+    void placeScrollArea();
+    void scrollToEnd();
+
     std::vector<FileNodePtr> m_path;
+    QScrollArea* m_scrollArea;
+    QWidget* m_row;
+    QHBoxLayout* m_rowLayout;
+    QList<QAbstractButton*> m_crumbs;
+    QList<SymbolLabel*> m_chevrons;
+    QRect m_capsule;
 };
 
 } // namespace quillmore

@@ -113,8 +113,10 @@ void ChartPane::rebuildChart()
     m_chart = nullptr;
     const bool isEmpty = !m_node || m_node->size() == 0;
     m_emptyState->setVisible(m_node && isEmpty);
-    if (isEmpty)
+    if (isEmpty) {
+        emit chartReplaced();
         return;
+    }
 
     if (m_session->chartStyle() == ChartStyle::Treemap) {
         m_chart = new TreemapView(this);
@@ -149,6 +151,7 @@ void ChartPane::rebuildChart()
     m_chart->show();
     if (hadFocus)
         m_chart->setFocus();
+    emit chartReplaced();
 }
 
 void ChartPane::updateCanZoomOut()

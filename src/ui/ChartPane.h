@@ -29,6 +29,10 @@ class ChartPane : public QWidget
     ChartView* chart() const { return m_chart; }
     QWidget* emptyState() const { return m_emptyState; }
 
+  signals:
+    // A new chart widget (or none) took the place of the one shown.
+    void chartReplaced();
+
   private:
     // Builds the chart for the current node and style, replacing any chart shown.
     void rebuildChart();

@@ -150,7 +150,7 @@ void MainWindow::buildToolBar()
     // The Trash issue adds "Move to Trash" here, after Reveal.
     m_finishedEntries << m_toolBar->addWidget(fixedSpacer(m_toolBar));
 
-    m_refreshIndicator = new ActivityIndicator(m_toolBar);
+    m_refreshIndicator = new ActivityIndicator(18, m_toolBar);
     m_refreshIndicator->setToolTip(tr("Rescanning folder…"));
     m_refreshIndicatorEntry = m_toolBar->addWidget(m_refreshIndicator);
 

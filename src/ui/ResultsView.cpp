@@ -2,10 +2,12 @@
 
 #include "BreadcrumbBar.h"
 #include "ChartPane.h"
+#include "ChartView.h"
 #include "FileTreeList.h"
 #include "NoticeBanner.h"
 #include "ScanSession.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
@@ -78,6 +80,7 @@ ResultsView::ResultsView(ScanSession* session, QWidget* parent)
     stack->addWidget(m_splitter, 1);
 
     connect(m_breadcrumbs, &BreadcrumbBar::crumbSelected, this, &ResultsView::chooseCrumb);
+    connect(m_chartPane, &ChartPane::chartReplaced, this, &ResultsView::updateTabOrder);
 
     connect(m_list, &FileTreeList::selectionEdited, session,
             [session](const std::set<std::string>& ids) { session->setSelection(ids); });
@@ -115,6 +118,19 @@ void ResultsView::showPath()
         m_list->setRoot(current);
     m_list->setSelectedIDs(m_session->selection());
     m_chartPane->setNode(current);
+    updateTabOrder();
+}
+
+void ResultsView::updateTabOrder()
+{
+    QList<QWidget*> order;
+    for (QAbstractButton* crumb : m_breadcrumbs->crumbs())
+        order << crumb;
+    order << m_list;
+    if (m_chartPane->chart())
+        order << m_chartPane->chart();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void ResultsView::chooseCrumb(qsizetype index)

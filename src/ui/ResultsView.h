@@ -32,6 +32,9 @@ class ResultsView : public QWidget
 
   private:
     void showPath();
+    // Tab goes from the crumbs to the list and on to the chart, although the crumbs and the
+    // chart are made anew after the list.
+    void updateTabOrder();
     void showErrorMessage();
     void chooseCrumb(qsizetype index);
 

@@ -3,7 +3,10 @@
 // session says access is missing.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+class QPushButton;
 
 namespace quillmore {
 
@@ -14,6 +17,18 @@ class WelcomeView : public QWidget
     Q_OBJECT
   public:
     explicit WelcomeView(ScanSession* session, QWidget* parent = nullptr);
+
+    QPushButton* scanButton() const { return m_scanButton; }
+    // Shown only while the session lacks Full Disk Access.
+    QPushButton* accessButton() const { return m_accessButton; }
+
+  private:
+    void followAccess();
+
+    QPointer<ScanSession> m_session;
+    QPushButton* m_scanButton;
+    QWidget* m_accessRow;
+    QPushButton* m_accessButton;
 };
 
 } // namespace quillmore

@@ -1,16 +1,17 @@
 // Journeys through the real window over a scan session with fake desktop services: which screen,
 // title and toolbar each phase shows, the menu commands, the results' wiring to the session,
 // the notice banner and the error alert.
+#include "MainWindow.h"
+
 #include "ActivityIndicator.h"
+#include "BreadcrumbBar.h"
 #include "ChartPane.h"
 #include "ChartStylePicker.h"
 #include "ContentView.h"
 #include "DetailPane.h"
 #include "DiskScanner.h"
 #include "FileTreeList.h"
-#include "BreadcrumbBar.h"
 #include "LocationsSidebar.h"
-#include "MainWindow.h"
 #include "NoticeBanner.h"
 #include "ResultsView.h"
 #include "RingChartView.h"
@@ -129,7 +130,8 @@ class WindowRig : public ::testing::Test
     {
         window.reset();
         session.reset();
-        settings = std::make_unique<QSettings>(m_settingsDir.filePath("s.ini"), QSettings::IniFormat);
+        settings =
+            std::make_unique<QSettings>(m_settingsDir.filePath("s.ini"), QSettings::IniFormat);
         ScanSessionServices services;
         services.settings = settings.get();
         services.probeFullDiskAccess = [] { return true; };
@@ -214,8 +216,8 @@ class WindowRig : public ::testing::Test
 
     QStringList finishedToolBar(bool spinner = false) const
     {
-        QStringList entries{"Enclosing Folder", "|", "Chart Style", "|", "Reveal in File Manager",
-                            "|"};
+        QStringList entries{"Enclosing Folder",       "|", "Chart Style", "|",
+                            "Reveal in File Manager", "|"};
         if (spinner)
             entries << "spinner";
         entries << "Rescan";
@@ -239,8 +241,8 @@ TEST(WindowTitle, FollowsThePhase)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     std::vector<FileNodePtr> files;
     for (int i = 0; i < 1234; ++i)
-        files.push_back(FileNode::makeFile("/data/Photos/" + std::to_string(i),
-                                           std::to_string(i), 1000));
+        files.push_back(
+            FileNode::makeFile("/data/Photos/" + std::to_string(i), std::to_string(i), 1000));
     const FileNodePtr photos = FileNode::makeDirectory("/data/Photos", "Photos", std::move(files));
     const struct
     {
@@ -373,13 +375,13 @@ TEST_F(WindowRig, FolderRescanShowsTheSpinnerAndItsErrorInTheAlert)
     session->refreshFolder(child("Photos"));
     ASSERT_TRUE(session->refreshingID().has_value());
     EXPECT_EQ(visibleToolBar(), finishedToolBar(true));
-    EXPECT_TRUE(eventually([&] { return window->refreshIndicator()->isSpinning(); }));
+    EXPECT_TRUE(eventually([&] { return window->refreshIndicator()->isAnimating(); }));
     EXPECT_TRUE(window->enclosingFolderAction()->isVisible());
 
     scans->held.back()->end(ScanError{EACCES, session->refreshingID().value()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session->refreshingID(); }, 5000));
     EXPECT_EQ(visibleToolBar(), finishedToolBar(false));
-    EXPECT_TRUE(eventually([&] { return !window->refreshIndicator()->isSpinning(); }));
+    EXPECT_TRUE(eventually([&] { return !window->refreshIndicator()->isAnimating(); }));
 
     ASSERT_TRUE(session->errorMessage().has_value());
     QMessageBox* alert = results()->errorAlert();
@@ -541,7 +543,8 @@ TEST_F(WindowRig, EscapeCancelsAScanWhereverTheFocusIs)
     window->contentView()->sidebar()->setFocus();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(),
                     Qt::Key_Escape);
-    EXPECT_TRUE(session->phase().isIdle());
+    // A button's shortcut clicks it after a short visible press.
+    EXPECT_TRUE(eventually([&] { return session->phase().isIdle(); }));
 }
 
 TEST_F(WindowRig, ActivationRefreshesAccessAndVolumesOffTheWindowThread)
