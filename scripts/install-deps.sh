@@ -28,6 +28,9 @@ PACKAGES=(
   ncdu gdu hyperfine time python3
   # setpriv/runuser (dropping root in tests), setarch (ASLR off for the sanitizer runs)
   util-linux
+  # looking at the real window without a display: a private X server, a window manager, key
+  # presses and screen captures
+  xvfb openbox xdotool imagemagick
 )
 
 force=0

@@ -47,7 +47,9 @@ QString relativeDateText(const QDateTime& then, const QDateTime& now, const QLoc
     if (!then.isValid() || !now.isValid())
         return {};
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale(locale.name().toLatin1().constData());
+    // ICU's root locale, which "C" maps to, has no plural rules ("1 seconds ago").
+    const icu::Locale icuLocale(
+        locale.language() == QLocale::C ? "en" : locale.name().toLatin1().constData());
     // Day and month boundaries are the user's: count in the zone that `now` is shown in.
     const QByteArray zoneId = now.timeZone().id();
     std::unique_ptr<icu::TimeZone> zone(

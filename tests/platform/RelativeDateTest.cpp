@@ -75,6 +75,8 @@ TEST(RelativeDate, UsesTheLocaleAndRejectsInvalidDates)
     EXPECT_EQ(
         relativeDateText(now.addSecs(-2 * 3600), now, QLocale(QLocale::German, QLocale::Germany)),
         QStringLiteral("vor 2 Stunden"));
+    // The "C" locale of a session without LANG reads as English, with English plurals.
+    EXPECT_EQ(relativeDateText(now.addSecs(-1), now, QLocale::c()), QStringLiteral("1 second ago"));
     EXPECT_TRUE(relativeDateText(QDateTime(), now, english).isEmpty());
     EXPECT_TRUE(relativeDateText(now, QDateTime(), english).isEmpty());
 }
