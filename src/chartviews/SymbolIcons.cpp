@@ -94,6 +94,16 @@ const ResolvedIcon& resolve(std::string_view symbol)
     return *cache.insert(key, resolved);
 }
 
+QPixmap filled(QPixmap pixmap, const QColor& color)
+{
+    if (pixmap.isNull())
+        return pixmap;
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()), color);
+    return pixmap;
+}
+
 } // namespace
 
 QIcon symbolIcon(std::string_view symbol)
@@ -108,12 +118,47 @@ QPixmap symbolPixmap(std::string_view symbol, int side, qreal devicePixelRatio,
     if (resolved.icon.isNull() || side <= 0)
         return {};
     QPixmap pixmap = resolved.icon.pixmap(QSize(side, side), devicePixelRatio);
-    if (resolved.isGlyph && tint && !pixmap.isNull()) {
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()), *tint);
+    return resolved.isGlyph && tint ? filled(std::move(pixmap), *tint) : pixmap;
+}
+
+QIcon symbolIcon(std::string_view symbol, const QColor& tint)
+{
+    const ResolvedIcon& resolved = resolve(symbol);
+    if (!resolved.isGlyph)
+        return resolved.icon;
+    // Pixmaps for the usual toolbar and menu sizes at 1× and 2×.
+    QIcon icon;
+    QColor faint = tint;
+    faint.setAlphaF(tint.alphaF() * 0.4);
+    for (const int side : {16, 22, 24, 32})
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QPixmap pixmap = resolved.icon.pixmap(QSize(side, side), ratio);
+            icon.addPixmap(filled(pixmap, tint), QIcon::Normal);
+            icon.addPixmap(filled(pixmap, faint), QIcon::Disabled);
+        }
+    return icon;
+}
+
+QPixmap glyphPixmap(std::string_view symbol, int side, qreal devicePixelRatio, const QColor& color)
+{
+    static QHash<QString, QIcon> cache;
+    const QIcon& plain = symbolIcon(symbol); // sets up the theme search first
+    if (side <= 0)
+        return {};
+    const QString key = QString::fromUtf8(symbol.data(), qsizetype(symbol.size()));
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd()) {
+        QIcon icon = plain;
+        for (const QString& name : iconThemeNames(symbol)) {
+            const QString symbolic = name + QStringLiteral("-symbolic");
+            if (QIcon::hasThemeIcon(symbolic)) {
+                icon = QIcon::fromTheme(symbolic);
+                break;
+            }
+        }
+        found = cache.insert(key, icon);
     }
-    return pixmap;
+    return filled(found->pixmap(QSize(side, side), devicePixelRatio), color);
 }
 
 } // namespace quillmore

@@ -23,4 +23,13 @@ QIcon symbolIcon(std::string_view symbol);
 QPixmap symbolPixmap(std::string_view symbol, int side, qreal devicePixelRatio,
                      std::optional<QColor> tint = std::nullopt);
 
+// The icon for toolbars, buttons and menus: single-colour glyphs drawn in `tint` (fainter while
+// disabled), so that they stay readable in light and dark; full-colour icons as they are.
+QIcon symbolIcon(std::string_view symbol, const QColor& tint);
+
+// The symbol as a silhouette in `color`, whatever colours the theme drew it in, preferring the
+// theme's one-colour ("-symbolic") variant, which keeps the same shape at every size; for rows
+// whose symbols must all have one colour (the sidebar, a selected row).
+QPixmap glyphPixmap(std::string_view symbol, int side, qreal devicePixelRatio, const QColor& color);
+
 } // namespace quillmore

@@ -55,8 +55,11 @@ void TreemapView::drawItems(QPainter& painter, const ChartHighlighting& highligh
         const std::string_view name = cell.node->name();
         const QString text = metrics.elidedText(
             QString::fromUtf8(name.data(), qsizetype(name.size())), Qt::ElideRight, box.width());
+        // The box lies inside the rounded cell (it keeps clear of the corners), so a clip to the
+        // cell's rectangle keeps the text inside the shape; a clip to the rounded path itself
+        // would cost a mask per label.
         painter.save();
-        painter.setClipPath(shape);
+        painter.setClipRect(r);
         painter.setPen(cell.depth == 0 ? whiteColor() : nestedLabel);
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
         painter.restore();

@@ -3,9 +3,9 @@
 #include "FadeOverlay.h"
 #include "RingChartView.h"
 #include "ScanSession.h"
+#include "SymbolIcons.h"
 #include "TreemapView.h"
 #include "UiStyle.h"
-#include "WindowSymbols.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -53,7 +53,7 @@ class EmptyStateView : public QWidget
     {
         const QPalette palette = this->palette();
         m_symbol->setPixmap(
-            windowSymbolPixmap("folder", 48, devicePixelRatioF(), secondaryShade(palette)));
+            symbolPixmap("folder", 48, devicePixelRatioF(), secondaryShade(palette)));
         m_title->setFont(textFont(font(), TextStyle::Title3, QFont::DemiBold));
         setTextColor(m_title, primaryShade(palette));
         m_description->setFont(textFont(font(), TextStyle::Body));

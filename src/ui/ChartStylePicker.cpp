@@ -1,7 +1,7 @@
 #include "ChartStylePicker.h"
 
+#include "SymbolIcons.h"
 #include "UiStyle.h"
-#include "WindowSymbols.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -64,8 +64,7 @@ void ChartStylePicker::updateIcons()
 {
     const QColor tint = primaryShade(palette());
     for (QAbstractButton* button : m_group->buttons())
-        button->setIcon(
-            windowSymbolIcon(button->property("symbol").toString().toStdString(), tint));
+        button->setIcon(symbolIcon(button->property("symbol").toString().toStdString(), tint));
 }
 
 void ChartStylePicker::changeEvent(QEvent* event)

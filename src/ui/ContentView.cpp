@@ -61,14 +61,14 @@ void ContentView::readVolumesInBackground()
     // Reading the mounts can take up to a second with a hung network mount, too long for the
     // window to stop answering; only the newest read may replace the list.
     const quint64 request = ++m_volumeReadsStarted;
-    QThreadPool::globalInstance()->start([read = m_readVolumes, relay = m_relay, view = this,
-                                          request] {
-        QList<VolumeInfo> volumes = read();
-        relay->post([view, request, volumes = std::move(volumes)]() mutable {
-            if (request == view->m_volumeReadsStarted)
-                view->m_session->setVolumes(std::move(volumes));
+    QThreadPool::globalInstance()->start(
+        [read = m_readVolumes, relay = m_relay, view = this, request] {
+            QList<VolumeInfo> volumes = read();
+            relay->post([view, request, volumes = std::move(volumes)]() mutable {
+                if (request == view->m_volumeReadsStarted)
+                    view->m_session->setVolumes(std::move(volumes));
+            });
         });
-    });
 }
 
 } // namespace quillmore

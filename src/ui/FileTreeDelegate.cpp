@@ -13,23 +13,6 @@ namespace quillmore {
 
 namespace {
 
-// Theme icons for the symbols that the shared symbol icons do not cover.
-QStringList listThemeNames(std::string_view symbol)
-{
-    if (symbol == "lock.fill")
-        return {QStringLiteral("object-locked"), QStringLiteral("emblem-locked")};
-    if (symbol == "arrow.down.right.circle")
-        return {QStringLiteral("zoom-in")};
-    if (symbol == "folder")
-        return {QStringLiteral("document-open-folder"), QStringLiteral("folder-open"),
-                QStringLiteral("folder")};
-    if (symbol == "document.on.document")
-        return {QStringLiteral("edit-copy")};
-    if (symbol == "arrow.clockwise")
-        return {QStringLiteral("view-refresh")};
-    return {};
-}
-
 // The selected row's texts are drawn in the highlighted-text colour; the shades are derived
 // from whichever colour the text has.
 QPalette shadesFor(const QStyleOptionViewItem& option)
@@ -40,18 +23,6 @@ QPalette shadesFor(const QStyleOptionViewItem& option)
     else
         shades.setColor(QPalette::WindowText, option.palette.color(QPalette::Text));
     return shades;
-}
-
-// A single-colour glyph in `color`, whatever colours the theme drew it in.
-QPixmap tintedGlyph(const QIcon& icon, int side, qreal ratio, const QColor& color)
-{
-    QPixmap pixmap = icon.pixmap(QSize(side, side), ratio);
-    if (pixmap.isNull())
-        return pixmap;
-    QPainter painter(&pixmap);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()), color);
-    return pixmap;
 }
 
 void drawCentred(QPainter& painter, const QRectF& frame, const QPixmap& pixmap)
@@ -65,25 +36,6 @@ void drawCentred(QPainter& painter, const QRectF& frame, const QPixmap& pixmap)
 }
 
 } // namespace
-
-QIcon listSymbolIcon(std::string_view symbol)
-{
-    QIcon icon = symbolIcon(symbol); // also points the icon theme at the installed themes
-    if (!icon.isNull())
-        return icon;
-    static QHash<QString, QIcon> cache;
-    const QString key = QString::fromLatin1(symbol.data(), qsizetype(symbol.size()));
-    auto found = cache.constFind(key);
-    if (found != cache.constEnd())
-        return *found;
-    for (const QString& name : listThemeNames(symbol)) {
-        if (QIcon::hasThemeIcon(name)) {
-            icon = QIcon::fromTheme(name);
-            break;
-        }
-    }
-    return *cache.insert(key, icon);
-}
 
 FileTreeDelegate::FileTreeDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
@@ -132,15 +84,14 @@ void FileTreeDelegate::paintName(QPainter& painter, const QStyleOptionViewItem& 
     // drawn as a silhouette in the selected text's colour there, as the name is.
     drawCentred(painter, symbolRect,
                 (option.state & QStyle::State_Selected)
-                    ? tintedGlyph(listSymbolIcon(symbolName), symbolSide, ratio,
-                                  shades.color(QPalette::WindowText))
+                    ? glyphPixmap(symbolName, symbolSide, ratio, shades.color(QPalette::WindowText))
                     : symbolPixmap(symbolName, symbolSide, ratio,
                                    index.data(FileTreeModel::TintRole).value<QColor>()));
 
     QPixmap lock;
     const int lockSide = int(textSize(TextStyle::Caption2));
     if (index.data(FileTreeModel::AccessDeniedRole).toBool())
-        lock = tintedGlyph(listSymbolIcon("lock.fill"), lockSide, ratio, tertiaryShade(shades));
+        lock = glyphPixmap("lock.fill", lockSide, ratio, tertiaryShade(shades));
     const qreal lockSpace = lock.isNull() ? 0 : nameSpacing + lockSide;
 
     const qreal textLeft = symbolRect.right() + nameSpacing;

@@ -10,11 +10,6 @@
 
 namespace quillmore {
 
-// The icon of a symbol for the list's cells and menus: the shared symbol icons first, then an
-// icon-theme icon for the symbols that only the list uses (menus, the lock). Null when neither
-// has one.
-QIcon listSymbolIcon(std::string_view symbol);
-
 class FileTreeDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

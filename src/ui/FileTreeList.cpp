@@ -2,6 +2,7 @@
 
 #include "FileTreeDelegate.h"
 #include "FileTreeModel.h"
+#include "SymbolIcons.h"
 #include "UiStyle.h"
 
 #include <QContextMenuEvent>
@@ -162,7 +163,8 @@ std::unique_ptr<QMenu> FileTreeList::contextMenuFor(const std::set<std::string>&
         return nullptr;
     auto menu = std::make_unique<QMenu>(this);
     const auto add = [&](const QString& text, std::string_view symbol, auto&& handler) {
-        QAction* action = menu->addAction(listSymbolIcon(symbol), text);
+        QAction* action =
+            menu->addAction(symbolIcon(symbol, palette().color(QPalette::Text)), text);
         connect(action, &QAction::triggered, this, handler);
     };
     if (nodes.size() == 1) {

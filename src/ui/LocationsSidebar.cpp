@@ -7,6 +7,7 @@
 #include "LocationsSidebarDelegate.h"
 #include "LocationsSidebarModel.h"
 #include "ScanSession.h"
+#include "SymbolIcons.h"
 #include "UiStyle.h"
 
 #include <QBoxLayout>
@@ -113,8 +114,8 @@ class FullDiskAccessRow : public QWidget
   private:
     void updateSymbol()
     {
-        m_symbol->setPixmap(sidebarSymbolPixmap("lock.shield", int(textSize(TextStyle::Title3)),
-                                                devicePixelRatioF(), QColor(255, 149, 0)));
+        m_symbol->setPixmap(glyphPixmap("lock.shield", int(textSize(TextStyle::Title3)),
+                                        devicePixelRatioF(), QColor(255, 149, 0)));
     }
 
     QLabel* m_symbol;
@@ -222,8 +223,8 @@ void LocationsSidebar::updateScanFolderIcon()
 {
     const int side = 16;
     m_scanFolderButton->setIcon(
-        QIcon(sidebarSymbolPixmap("folder.badge.plus", side, devicePixelRatioF(),
-                                  m_scanFolderButton->palette().color(QPalette::ButtonText))));
+        QIcon(glyphPixmap("folder.badge.plus", side, devicePixelRatioF(),
+                          m_scanFolderButton->palette().color(QPalette::ButtonText))));
     m_scanFolderButton->setIconSize(QSize(side, side));
 }
 

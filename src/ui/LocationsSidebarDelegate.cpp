@@ -27,29 +27,6 @@ constexpr int volumeSpacing = 5; // between the name, the bar and the capacity t
 constexpr int recentSpacing = 2; // between a recent scan's name and its detail line
 constexpr int highlightRadius = 6;
 
-QStringList themeNames(std::string_view symbol)
-{
-    static const QHash<QByteArray, QStringList> names = {
-        {"externaldrive.connected.to.line.below.fill",
-         {"network-server", "folder-remote", "network-workgroup"}},
-        {"externaldrive.fill", {"drive-removable-media", "drive-harddisk"}},
-        {"internaldrive.fill", {"drive-harddisk"}},
-        {"internaldrive", {"drive-harddisk"}},
-        {"house.fill", {"user-home", "go-home"}},
-        {"menubar.dock.rectangle", {"user-desktop"}},
-        {"doc.text.fill", {"folder-documents", "folder"}},
-        {"arrow.down.circle.fill", {"folder-download", "folder-downloads", "folder"}},
-        {"photo.fill", {"folder-pictures", "folder-images", "folder"}},
-        {"film.fill", {"folder-videos", "folder-video", "folder"}},
-        {"music.note", {"folder-music", "folder-sound", "folder"}},
-        {"books.vertical.fill", {"folder-documents", "folder"}},
-        {"clock.arrow.circlepath", {"document-open-recent", "view-history"}},
-        {"lock.shield", {"security-medium", "object-locked", "changes-prevent"}},
-        {"folder.badge.plus", {"folder-new", "folder-add", "list-add"}},
-    };
-    return names.value(QByteArray(symbol.data(), qsizetype(symbol.size())));
-}
-
 QColor withAlpha(QColor color, double alpha)
 {
     color.setAlphaF(color.alphaF() * alpha);
@@ -66,34 +43,6 @@ struct RowColors
 };
 
 } // namespace
-
-QPixmap sidebarSymbolPixmap(std::string_view symbol, int side, qreal devicePixelRatio,
-                            std::optional<QColor> tint)
-{
-    // Looking a symbol up also points Qt at the fallback icon theme, so it comes first.
-    const QIcon shared = symbolIcon(symbol);
-    const QStringList names = themeNames(symbol);
-    if (names.isEmpty())
-        return shared.isNull() ? QPixmap() : symbolPixmap(symbol, side, devicePixelRatio, tint);
-    // The symbolic variants are one-colour at every size; the plain ones turn into full-colour
-    // artwork at the larger sizes that HiDPI screens ask for. Either way the glyph is drawn as a
-    // silhouette in `tint`, so that every row's symbol has the same colour.
-    QStringList candidates;
-    for (const QString& name : names)
-        candidates << name + QStringLiteral("-symbolic") << name;
-    for (const QString& name : candidates) {
-        if (!QIcon::hasThemeIcon(name))
-            continue;
-        QPixmap pixmap = QIcon::fromTheme(name).pixmap(QSize(side, side), devicePixelRatio);
-        if (tint) {
-            QPainter painter(&pixmap);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            painter.fillRect(QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()), *tint);
-        }
-        return pixmap;
-    }
-    return {};
-}
 
 void LocationsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const
@@ -150,8 +99,8 @@ void LocationsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const QColor symbolTint =
         isVolume || (selected && focused) ? colors.symbol : palette.color(QPalette::Highlight);
     const QPixmap pixmap =
-        sidebarSymbolPixmap(std::string_view(symbol.constData(), size_t(symbol.size())), symbolSide,
-                            painter->device()->devicePixelRatioF(), symbolTint);
+        glyphPixmap(std::string_view(symbol.constData(), size_t(symbol.size())), symbolSide,
+                    painter->device()->devicePixelRatioF(), symbolTint);
     const QRect symbolColumn(left, option.rect.top(), symbolFrame, option.rect.height());
     if (!pixmap.isNull()) {
         const QSizeF size = pixmap.deviceIndependentSize();

@@ -11,12 +11,6 @@
 
 namespace quillmore {
 
-// The icon for one of the sidebar's symbols, `side` points square: the icon theme's one-colour
-// device and place glyphs for the drives, folders, lock and clock, drawn in `tint`; else the
-// charts' symbol icon. Null when no installed theme has an icon for the symbol.
-QPixmap sidebarSymbolPixmap(std::string_view symbol, int side, qreal devicePixelRatio,
-                            std::optional<QColor> tint);
-
 class LocationsSidebarDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -4,8 +4,8 @@
 #include "ChartStylePicker.h"
 #include "Formatting.h"
 #include "ScanSession.h"
+#include "SymbolIcons.h"
 #include "UiStyle.h"
-#include "WindowSymbols.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -36,8 +36,7 @@ QString nodeName(const FileNode& node)
 
 } // namespace
 
-MainWindow::MainWindow(ScanSession* session, ContentView::VolumeReader readVolumes,
-                       QWidget* parent)
+MainWindow::MainWindow(ScanSession* session, ContentView::VolumeReader readVolumes, QWidget* parent)
     : QMainWindow(parent), m_session(session),
       m_content(new ContentView(session, std::move(readVolumes)))
 {
@@ -85,8 +84,9 @@ void MainWindow::buildMenus()
     m_scanFolderAction = file->addAction(tr("Scan Folder…"));
     m_scanFolderAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     // Queued, so that the menu has closed before the folder dialog opens.
-    connect(m_scanFolderAction, &QAction::triggered, m_session,
-            [session = m_session] { session->chooseFolder(); }, Qt::QueuedConnection);
+    connect(
+        m_scanFolderAction, &QAction::triggered, m_session,
+        [session = m_session] { session->chooseFolder(); }, Qt::QueuedConnection);
 
     m_rescanAction = file->addAction(tr("Rescan"));
     m_rescanAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -177,10 +177,10 @@ QList<QAction*> MainWindow::toolBarEntries() const
 void MainWindow::updateIcons()
 {
     const QColor tint = primaryShade(palette());
-    m_rescanAction->setIcon(windowSymbolIcon("arrow.clockwise", tint));
-    m_enclosingFolderAction->setIcon(windowSymbolIcon("arrow.up", tint));
-    m_revealAction->setIcon(windowSymbolIcon("folder", tint));
-    m_cancelScanAction->setIcon(windowSymbolIcon("xmark", tint));
+    m_rescanAction->setIcon(symbolIcon("arrow.clockwise", tint));
+    m_enclosingFolderAction->setIcon(symbolIcon("arrow.up", tint));
+    m_revealAction->setIcon(symbolIcon("folder", tint));
+    m_cancelScanAction->setIcon(symbolIcon("xmark", tint));
 }
 
 void MainWindow::changeEvent(QEvent* event)

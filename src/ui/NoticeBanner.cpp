@@ -1,8 +1,8 @@
 #include "NoticeBanner.h"
 
 #include "GlassPanel.h"
+#include "SymbolIcons.h"
 #include "UiStyle.h"
-#include "WindowSymbols.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -74,8 +74,8 @@ QSize NoticeBanner::sizeHint() const
 {
     const QFontMetrics metrics(font());
     const int height = std::max(metrics.height(), iconSide) + 2 * verticalPadding;
-    const int width = 2 * horizontalPadding + iconSide + iconGap +
-                      metrics.horizontalAdvance(m_text);
+    const int width =
+        2 * horizontalPadding + iconSide + iconGap + metrics.horizontalAdvance(m_text);
     return {width, height};
 }
 
@@ -114,7 +114,7 @@ void NoticeBanner::paintEvent(QPaintEvent*)
     paintGlassPanel(painter, bounds, bounds.height() / 2, appearanceOf(palette()));
 
     const int iconTop = (height() - iconSide) / 2;
-    const QPixmap icon = windowSymbolPixmap("checkmark.circle.fill", iconSide, devicePixelRatioF(),
+    const QPixmap icon = symbolPixmap("checkmark.circle.fill", iconSide, devicePixelRatioF(),
                                       checkmarkColor(palette()));
     painter.drawPixmap(QRect(horizontalPadding, iconTop, iconSide, iconSide), icon);
 
