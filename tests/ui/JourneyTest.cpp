@@ -213,7 +213,8 @@ TEST_F(Journey, RescanningAFolderShowsItsNewSize)
     EXPECT_EQ(topLevelNames(), (QStringList{"Notes", "Photos", "loose.bin", "Empty"}));
     EXPECT_EQ(topLevelRow("Notes", FileTreeModel::SizeColumn).data().toString(),
               formatByteCount(child("Notes")->size()));
-    EXPECT_TRUE(window->windowTitle().endsWith(" · 10 items")) << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->windowTitle().endsWith(" · 10 items"))
+        << window->windowTitle().toStdString();
     EXPECT_EQ(results()->chartPane()->chart()->root(), session->phase().root());
 }
 

@@ -30,7 +30,6 @@
 
 namespace quillmore {
 
-
 class RecordingRevealer : public FileRevealer
 {
   public:
