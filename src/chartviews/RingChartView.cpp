@@ -259,9 +259,8 @@ void RingChartView::drawOverlay(QPainter& painter)
     const QFont headline = chartFont(font(), ChartTextStyle::Headline);
     const QFont subheadline = chartFont(font(), ChartTextStyle::Subheadline);
     const QFont caption = chartFont(font(), ChartTextStyle::Caption);
-    const QStringList nameLines =
-        wrappedLines(QString::fromUtf8(shown->name().data(), qsizetype(shown->name().size())),
-                     headline, width, 2);
+    const QString name = QString::fromUtf8(shown->name().data(), qsizetype(shown->name().size()));
+    QStringList nameLines = wrappedLines(name, headline, width, 2);
     const QString sizeText = formatByteCount(shown->size());
     QString captionText;
     if (hoveredNode()) {
@@ -271,24 +270,35 @@ void RingChartView::drawOverlay(QPainter& painter)
         captionText = formatItemCount(root()->itemCount());
     }
 
-    const double symbolSide = chartTextSize(ChartTextStyle::Title3);
+    double symbolSide = chartTextSize(ChartTextStyle::Title3);
     const QFontMetricsF headlineMetrics(headline);
     const QFontMetricsF subMetrics(subheadline);
     const QFontMetricsF captionMetrics(caption);
-    const double height = symbolSide + centerLineSpacing +
-                          double(nameLines.size()) * headlineMetrics.height() + centerLineSpacing +
-                          subMetrics.height() + centerLineSpacing + captionMetrics.height();
-    double y = c.y() - height / 2;
+    const auto blockHeight = [&] {
+        return (symbolSide > 0 ? symbolSide + centerLineSpacing : 0) +
+               double(nameLines.size()) * headlineMetrics.height() + centerLineSpacing +
+               subMetrics.height() + centerLineSpacing + captionMetrics.height();
+    };
+    // In a small disc the lines would run past its edge: the name gives up its second line
+    // first, then the symbol its place.
+    const double room = diameter - centerControlPadding;
+    if (blockHeight() > room && nameLines.size() > 1)
+        nameLines = wrappedLines(name, headline, width, 1);
+    if (blockHeight() > room)
+        symbolSide = 0;
+    double y = c.y() - blockHeight() / 2;
 
-    const QPixmap symbol =
-        symbolPixmap(centerSymbol(), int(symbolSide), devicePixelRatioF(), secondaryColor(look));
-    if (!symbol.isNull()) {
-        if (!m_canZoomOut && !hoveredNode())
-            painter.setOpacity(0.75);
-        painter.drawPixmap(QPointF(c.x() - symbolSide / 2, y), symbol);
-        painter.setOpacity(1);
+    if (symbolSide > 0) {
+        const QPixmap symbol = symbolPixmap(centerSymbol(), int(symbolSide), devicePixelRatioF(),
+                                            secondaryColor(look));
+        if (!symbol.isNull()) {
+            if (!m_canZoomOut && !hoveredNode())
+                painter.setOpacity(0.75);
+            painter.drawPixmap(QPointF(c.x() - symbolSide / 2, y), symbol);
+            painter.setOpacity(1);
+        }
+        y += symbolSide + centerLineSpacing;
     }
-    y += symbolSide + centerLineSpacing;
 
     const double left = c.x() - width / 2;
     painter.setFont(headline);

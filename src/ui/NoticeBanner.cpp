@@ -5,6 +5,7 @@
 #include "UiStyle.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <algorithm>
@@ -72,10 +73,13 @@ void NoticeBanner::setProgress(double progress)
 
 QSize NoticeBanner::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    const int height = std::max(metrics.height(), iconSide) + 2 * verticalPadding;
-    const int width =
-        2 * horizontalPadding + iconSide + iconGap + metrics.horizontalAdvance(m_text);
+    const QFontMetricsF metrics(font());
+    const int height =
+        int(std::ceil(std::max(metrics.height(), double(iconSide)))) + 2 * verticalPadding;
+    // Whole pixels above the text's fractional width, so that the text is never shortened when
+    // it fits.
+    const int width = 2 * horizontalPadding + iconSide + iconGap +
+                      int(std::ceil(metrics.horizontalAdvance(m_text))) + 1;
     return {width, height};
 }
 
@@ -106,6 +110,15 @@ void NoticeBanner::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+QString NoticeBanner::shownText() const
+{
+    const double room = width() - 2 * horizontalPadding - iconSide - iconGap;
+    const QFontMetricsF metrics(font());
+    return metrics.horizontalAdvance(m_text) <= room
+               ? m_text
+               : metrics.elidedText(m_text, Qt::ElideMiddle, room);
+}
+
 void NoticeBanner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -121,8 +134,7 @@ void NoticeBanner::paintEvent(QPaintEvent*)
     painter.setPen(primaryShade(palette()));
     const QRect textRect(horizontalPadding + iconSide + iconGap, 0,
                          width() - 2 * horizontalPadding - iconSide - iconGap, height());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     fontMetrics().elidedText(m_text, Qt::ElideMiddle, textRect.width()));
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shownText());
 }
 
 } // namespace quillmore

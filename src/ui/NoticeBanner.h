@@ -22,6 +22,8 @@ class NoticeBanner : public QWidget
     // Shows `text` (sliding in unless already shown), or slides out when absent.
     void setNotice(const std::optional<QString>& text);
     QString text() const { return m_text; }
+    // The text as drawn at the banner's width: shortened in the middle only when it does not fit.
+    QString shownText() const;
     // Whether a notice is meant to be shown; false as soon as it starts to slide out.
     bool isShowing() const { return m_showing; }
 

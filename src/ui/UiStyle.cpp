@@ -65,7 +65,7 @@ QColor secondaryShade(const QPalette& palette)
 
 QColor tertiaryShade(const QPalette& palette)
 {
-    return shade(palette, 0.30);
+    return shade(palette, 0.40);
 }
 
 QColor quaternaryShade(const QPalette& palette)

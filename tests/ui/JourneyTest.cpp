@@ -206,6 +206,7 @@ TEST_F(Journey, RescanningAFolderShowsItsNewSize)
     NoticeBanner* banner = results()->noticeBanner();
     ASSERT_TRUE(eventually([&] { return banner->isVisible(); }, 20000));
     EXPECT_EQ(banner->text(), "Updated “Notes”");
+    EXPECT_EQ(banner->shownText(), banner->text()); // nothing cut off
 
     // Notes now outweighs Photos: it moves to the top, with its new size, and the title counts
     // the new file.

@@ -324,6 +324,7 @@ TEST_F(WindowRig, NoticeBannerComesAndGoesWithTheNotice)
     session->showNotice("Updated “Photos”");
     EXPECT_TRUE(banner->isVisible());
     EXPECT_EQ(banner->text(), "Updated “Photos”");
+    EXPECT_EQ(banner->shownText(), banner->text()); // nothing cut off
     // It settles 18 pixels above the bottom edge, centred.
     EXPECT_TRUE(eventually([&] { return banner->progress() == 1.0; }));
     EXPECT_EQ(banner->geometry().bottom() + 1, results()->height() - NoticeBanner::bottomGap);
