@@ -1,5 +1,6 @@
 // quillmore: the desktop disk-space analyser. One window over one scan session; an optional
 // folder on the command line is scanned at once.
+#include "DesktopAppearance.h"
 #include "MainWindow.h"
 #include "QtFolderPicker.h"
 #include "ScanSession.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
                                  QApplication::translate("main", "A folder to scan at start."),
                                  QStringLiteral("[FOLDER]"));
     parser.process(app);
+    DesktopAppearance appearance;
 
     auto picker = std::make_unique<QtFolderPicker>();
     QtFolderPicker* folderPicker = picker.get();

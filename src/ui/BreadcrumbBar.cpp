@@ -77,7 +77,7 @@ class CrumbButton : public QAbstractButton
         double x = crumbPadding.left();
         if (m_symbolSide > 0) {
             const QPixmap pixmap =
-                symbolPixmap(driveSymbol, m_symbolSide, devicePixelRatioF(), color);
+                glyphPixmap(driveSymbol, m_symbolSide, devicePixelRatioF(), color);
             painter.drawPixmap(QPointF(x, std::round((height() - m_symbolSide) / 2.0)), pixmap);
             x += m_symbolSide + crumbGap;
         }

@@ -53,7 +53,7 @@ class EmptyStateView : public QWidget
     {
         const QPalette palette = this->palette();
         m_symbol->setPixmap(
-            symbolPixmap("folder", 48, devicePixelRatioF(), secondaryShade(palette)));
+            glyphPixmap("folder", 48, devicePixelRatioF(), secondaryShade(palette)));
         m_title->setFont(textFont(font(), TextStyle::Title3, QFont::DemiBold));
         setTextColor(m_title, primaryShade(palette));
         m_description->setFont(textFont(font(), TextStyle::Body));

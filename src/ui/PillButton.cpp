@@ -136,7 +136,7 @@ void PillButton::paintEvent(QPaintEvent*)
     const double contentWidth = textWidth + (symbol ? side + symbolGap : 0);
     double x = (width() - contentWidth) / 2;
     if (symbol) {
-        const QPixmap pixmap = symbolPixmap(m_symbol, side, devicePixelRatioF(), color);
+        const QPixmap pixmap = glyphPixmap(m_symbol, side, devicePixelRatioF(), color);
         painter.drawPixmap(QPointF(std::round(x), std::round((height() - side) / 2.0)), pixmap);
         x += side + symbolGap;
     }

@@ -32,7 +32,7 @@ void SymbolLabel::paintEvent(QPaintEvent*)
     const QRectF square(QPointF((width() - m_side) / 2.0, (height() - m_side) / 2.0),
                         QSizeF(m_side, m_side));
     if (m_hasIcon) {
-        const QPixmap pixmap = symbolPixmap(m_symbol, m_side, devicePixelRatioF(), color);
+        const QPixmap pixmap = glyphPixmap(m_symbol, m_side, devicePixelRatioF(), color);
         painter.drawPixmap(square.topLeft(), pixmap);
     } else if (m_fallback) {
         painter.setRenderHint(QPainter::Antialiasing);
