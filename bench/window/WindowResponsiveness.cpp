@@ -23,6 +23,7 @@
 //               two seconds, jumped to its end and back.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "Backdrop.h"
 #include "ChartView.h"
 #include "DetailPane.h"
 #include "FileTreeList.h"
@@ -31,6 +32,7 @@
 #include "ScanSession.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -441,6 +443,29 @@ int main(int argc, char** argv)
     app.exec();
     tick.stop();
 
+    // What one repaint of the parts costs, each rendered alone into an image (median of 15),
+    // with the last tree still shown.
+    const auto renderMs = [](QWidget* widget) {
+        if (!widget)
+            return -1.0;
+        QImage image(widget->size() * widget->devicePixelRatio(),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(widget->devicePixelRatio());
+        std::vector<double> times;
+        for (int i = 0; i < 15; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            widget->render(&image);
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        std::nth_element(times.begin(), times.begin() + 7, times.end());
+        return times[7];
+    };
+    const double windowRender = renderMs(&window);
+    const double backdropRender = renderMs(window.findChild<Backdrop*>());
+    const double chartRender = renderMs(window.findChild<ChartView*>());
+    const double listRender = renderMs(list);
+
     std::printf("window-responsiveness: %s%s, platform %s, forced repaint %s\n", tree.c_str(),
                 wide.empty() ? "" : (", wide " + wide).c_str(),
                 qPrintable(QGuiApplication::platformName()), forcedRepaint ? "on" : "off");
@@ -449,6 +474,9 @@ int main(int argc, char** argv)
     for (const StageStats& s : stages)
         if (s.name != QStringLiteral("end"))
             printStage(s);
+    std::printf("render alone (median of 15): whole window %.1f ms, backdrop %.1f ms, "
+                "chart %.1f ms, file list %.1f ms\n",
+                windowRender, backdropRender, chartRender, listRender);
     for (const auto& [name, ms] : shownAfter)
         std::printf("%s: list and chart painted %.1f ms after the finished tree arrived\n",
                     qPrintable(name), ms);
