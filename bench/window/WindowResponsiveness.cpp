@@ -1,7 +1,8 @@
 // How long the main thread stays busy while the real window scans a big tree, shows the result,
 // rescans it, and scrolls a folder of many items.
 //
-//   window-responsiveness [--no-forced-repaint] [--no-rescan] [--wide DIR] [--settle MS] TREE
+//   window-responsiveness [--no-forced-repaint] [--no-rescan] [--wide DIR] [--settle MS]
+//                         [--shot PNG] TREE
 //
 // A 1 ms precise timer ticks on the main thread; the longest gap between two ticks, less the
 // interval, is the longest stretch in which the window could not have reacted to anything. Each
@@ -18,9 +19,10 @@
 //               and one more second of forced repaints;
 //   rescan / rescan-handover
 //               the same for a rescan of the same folder, which replaces the tree shown;
-//   wide-scan / wide-handover / wide-scroll
-//               with --wide DIR: a scan of DIR, then the list is scrolled one page per 16 ms for
-//               two seconds, jumped to its end and back.
+//   wide-scan / wide-handover / wide-open / wide-scroll
+//               with --wide DIR: a scan of DIR, then its folder with the most children is opened
+//               (one second), and its list is scrolled one page per 16 ms for two seconds, jumped
+//               to its end and back.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "Backdrop.h"
@@ -165,7 +167,7 @@ void printStage(const StageStats& stage)
 void usage()
 {
     std::fprintf(stderr, "usage: window-responsiveness [--no-forced-repaint] [--no-rescan] "
-                         "[--wide DIR] [--settle MS] TREE\n");
+                         "[--wide DIR] [--settle MS] [--shot PNG] TREE\n");
 }
 
 } // namespace
@@ -180,6 +182,7 @@ int main(int argc, char** argv)
     int settleMs = 1000;
     std::string tree;
     std::string wide;
+    QString shot;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--no-forced-repaint") {
@@ -188,6 +191,8 @@ int main(int argc, char** argv)
             rescan = false;
         } else if (arg == "--wide" && i + 1 < argc) {
             wide = argv[++i];
+        } else if (arg == "--shot" && i + 1 < argc) {
+            shot = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--settle" && i + 1 < argc) {
             settleMs = std::atoi(argv[++i]);
         } else if (!arg.empty() && arg[0] != '-' && tree.empty()) {
@@ -347,6 +352,8 @@ int main(int argc, char** argv)
     int scrollStep = 0;
     double lastScroll = 0;
     bool scrolling = false;
+    bool opening = false;
+    double openedAt = 0;
     int exitCode = 0;
 
     QTimer driver;
@@ -388,9 +395,34 @@ int main(int argc, char** argv)
         case Step::Handover: {
             if (!shownAt || now - *shownAt < 1000)
                 return;
-            if (!scrolling && scrollStep == 0)
+            if (!scrolling && !opening)
                 shownAfter.emplace_back(plans[planIndex].name, *shownAt - finishedAt);
-            if (plans[planIndex].scroll && !scrolling && scrollStep == 0) {
+            if (plans[planIndex].scroll && !scrolling && !opening) {
+                // The folder with the most children is opened in the list, as a click on its
+                // breadcrumb or on a recent location would, and then scrolled.
+                FileNodePtr widest = session.phase().root();
+                std::vector<FileNodePtr> pending{widest};
+                while (!pending.empty()) {
+                    const FileNodePtr node = pending.back();
+                    pending.pop_back();
+                    if (node->children().size() > widest->children().size())
+                        widest = node;
+                    for (const FileNodePtr& child : node->children())
+                        if (child->isDirectory())
+                            pending.push_back(child);
+                }
+                std::printf("opening %s (%zu children)\n", widest->id().c_str(),
+                            widest->children().size());
+                begin(QStringLiteral("wide-open"));
+                opening = true;
+                openedAt = now;
+                session.openLocation(widest->id());
+                return;
+            }
+            if (opening) {
+                if (now - openedAt < 1000)
+                    return;
+                opening = false;
                 begin(QStringLiteral("wide-scroll"));
                 scrolling = true;
                 scrollStep = 0;
@@ -411,7 +443,8 @@ int main(int argc, char** argv)
                     bar->triggerAction(QAbstractSlider::SliderToMinimum);
                 else if (scrollStep > 175) {
                     scrolling = false;
-                    scrollStep = 0;
+                    std::printf("scrolled the list of %d rows to %d and back\n",
+                                list->model()->rowCount(), bar->maximum());
                     ++planIndex;
                     step = Step::Settle;
                     stepStart = now;
@@ -461,6 +494,9 @@ int main(int argc, char** argv)
         std::nth_element(times.begin(), times.begin() + 7, times.end());
         return times[7];
     };
+    // The window as it was left, to check that the run showed what it measured.
+    if (!shot.isEmpty() && !window.grab().save(shot))
+        std::fprintf(stderr, "could not save %s\n", qPrintable(shot));
     const double windowRender = renderMs(&window);
     const double backdropRender = renderMs(window.findChild<Backdrop*>());
     const double chartRender = renderMs(window.findChild<ChartView*>());
