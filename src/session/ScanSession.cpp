@@ -10,10 +10,21 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace quillmore {
 
 namespace {
+
+// Dropping the last reference to a tree of a million nodes takes tens of milliseconds, long
+// enough for the window to miss its frames; a replaced tree goes on a pool thread instead (the
+// reference counts are atomic and the nodes are never changed, so any thread may free them).
+void releaseInBackground(ScanSession::NodeList trees)
+{
+    if (trees.empty())
+        return;
+    QThreadPool::globalInstance()->start([trees = std::move(trees)]() mutable { trees.clear(); });
+}
 
 // Node lists compare element by element with FileNode equality, not identity.
 bool sameNodes(const ScanSession::NodeList& a, const ScanSession::NodeList& b)
@@ -471,18 +482,26 @@ void ScanSession::rememberTree(const FileNodePtr& tree)
     if (!tree)
         return;
     const std::string id = tree->id();
+    NodeList replaced;
     // 1. At most one known tree encloses this one.
     for (auto& [knownID, known] : m_knownTrees) {
         if (knownID != id && liesInside(id, knownID)) {
-            known = replacingSubtree(known, tree);
+            replaced.push_back(std::exchange(known, replacingSubtree(known, tree)));
+            releaseInBackground(std::move(replaced));
             return;
         }
     }
     // 2.
-    std::erase_if(m_knownTrees, [&](const auto& entry) {
-        return entry.first == id || liesInside(entry.first, id);
-    });
+    for (auto entry = m_knownTrees.begin(); entry != m_knownTrees.end();) {
+        if (entry->first == id || liesInside(entry->first, id)) {
+            replaced.push_back(std::move(entry->second));
+            entry = m_knownTrees.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
     m_knownTrees[id] = tree;
+    releaseInBackground(std::move(replaced));
 }
 
 // --- Navigation and selection ------------------------------------------------------------------
