@@ -4,6 +4,7 @@
 #include "UiStyle.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -47,21 +48,34 @@ double Backdrop::washOpacity() const
     return appearanceOf(palette()) == Appearance::Dark ? 0.55 : 0.8;
 }
 
-void Backdrop::paintEvent(QPaintEvent*)
+void Backdrop::paintEvent(QPaintEvent* event)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const QColor window = palette().color(QPalette::Window);
+    if (m_wash.size() != pixels || m_wash.devicePixelRatio() != ratio ||
+        m_washWindowColour != window) {
+        m_wash = QPixmap(pixels);
+        m_wash.setDevicePixelRatio(ratio);
+        m_washWindowColour = window;
+        QPainter painter(&m_wash);
+        painter.fillRect(rect(), window);
+        painter.setOpacity(washOpacity());
+        const Appearance appearance = appearanceOf(palette());
+        const QSizeF area = QSizeF(size());
+        const auto hue = [appearance](PaletteHue h) { return paletteHue(h, appearance); };
+        // The corners reach a little past the edge midpoints (which are clear) so that the wash
+        // has no dead band between them; the teal centre is a wide, faint glow.
+        paintSpot(painter, area, {0, 0}, 0.85, hue(PaletteHue::Blue), 0.28);
+        paintSpot(painter, area, {1, 0}, 0.85, hue(PaletteHue::Purple), 0.22);
+        paintSpot(painter, area, {0, 1}, 0.85, hue(PaletteHue::Indigo), 0.22);
+        paintSpot(painter, area, {1, 1}, 0.85, hue(PaletteHue::Pink), 0.18);
+        paintSpot(painter, area, {0.5, 0.5}, 0.6, hue(PaletteHue::Teal), 0.10);
+    }
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    painter.setOpacity(washOpacity());
-    const Appearance appearance = appearanceOf(palette());
-    const QSizeF size = QSizeF(this->size());
-    const auto hue = [appearance](PaletteHue h) { return paletteHue(h, appearance); };
-    // The corners reach a little past the edge midpoints (which are clear) so that the wash
-    // has no dead band between them; the teal centre is a wide, faint glow.
-    paintSpot(painter, size, {0, 0}, 0.85, hue(PaletteHue::Blue), 0.28);
-    paintSpot(painter, size, {1, 0}, 0.85, hue(PaletteHue::Purple), 0.22);
-    paintSpot(painter, size, {0, 1}, 0.85, hue(PaletteHue::Indigo), 0.22);
-    paintSpot(painter, size, {1, 1}, 0.85, hue(PaletteHue::Pink), 0.18);
-    paintSpot(painter, size, {0.5, 0.5}, 0.6, hue(PaletteHue::Teal), 0.10);
+    const QRect exposed = event->rect();
+    painter.drawPixmap(exposed, m_wash,
+                       QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio));
 }
 
 void Backdrop::changeEvent(QEvent* event)

@@ -3,6 +3,7 @@
 // widget's palette and draws nothing else.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace quillmore {
@@ -18,6 +19,12 @@ class Backdrop : public QWidget
   protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+  private:
+    // The wash drawn once per size, ratio and palette: gradients cost several milliseconds a
+    // paint, and the backdrop is repainted under every screen change and every animation frame.
+    QPixmap m_wash;
+    QColor m_washWindowColour;
 };
 
 } // namespace quillmore
