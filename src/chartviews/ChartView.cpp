@@ -173,9 +173,12 @@ void ChartView::ensureItemsLayer(double ratio)
     };
 
     constexpr int minimumBandRows = 64;
+    // Every tall fill asks the global pool whether the painting thread is one of its own, under
+    // the pool's lock: beyond a few bands the threads mostly wait for each other.
+    constexpr int maximumBands = 4;
     const int bandCount = std::clamp(std::min(QThreadPool::globalInstance()->maxThreadCount(),
                                               pixels.height() / minimumBandRows),
-                                     1, 8);
+                                     1, maximumBands);
     QSemaphore done;
     int started = 0;
     for (int i = 0; i < bandCount; ++i) {

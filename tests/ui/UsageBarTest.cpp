@@ -15,8 +15,9 @@ TEST(UsageBar, FillIsClampedAndNaNFillsTheBar)
     {
         double fraction;
         double fill;
-    } cases[] = {{0, 0.04},   {0.01, 0.04}, {0.04, 0.04}, {0.5, 0.5}, {1, 1},
-                 {1.5, 1},    {-3, 0.04},   {std::numeric_limits<double>::quiet_NaN(), 1}};
+    } cases[] = {
+        {0, 0.04}, {0.01, 0.04}, {0.04, 0.04}, {0.5, 0.5},
+        {1, 1},    {1.5, 1},     {-3, 0.04},   {std::numeric_limits<double>::quiet_NaN(), 1}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(usageBarFill(c.fraction), c.fill) << c.fraction;
 }
