@@ -231,7 +231,6 @@ QStringList iconThemeNames(std::string_view symbol)
         {"clock.arrow.circlepath", {"document-open-recent", "view-history"}},
         {"doc.text.fill", {"folder-documents", "folder"}},
         {"document.on.document", {"edit-copy"}},
-        {"exclamationmark.triangle.fill", {"dialog-warning"}},
         {"externaldrive.connected.to.line.below.fill",
          {"network-server", "folder-remote", "network-workgroup"}},
         {"externaldrive.fill", {"drive-removable-media", "drive-harddisk"}},
