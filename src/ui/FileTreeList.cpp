@@ -8,8 +8,10 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace quillmore {
 
@@ -69,16 +71,25 @@ void FileTreeList::configureHeader()
     columns->setSectionResizeMode(FileTreeModel::NameColumn, QHeaderView::Stretch);
     for (int column = FileTreeModel::ShareColumn; column < FileTreeModel::ColumnCount; ++column) {
         columns->setSectionResizeMode(column, QHeaderView::Fixed);
-        columns->resizeSection(column, columnWidths[column]);
+        columns->resizeSection(column, fixedColumnWidth(column));
     }
+}
+
+int FileTreeList::fixedColumnWidth(int column) const
+{
+    if (column != FileTreeModel::ItemsColumn)
+        return columnWidths[column];
+    // Folders of millions of items: the count must not be cut short.
+    const int widest = fontMetrics().horizontalAdvance(QLocale().toString(8'888'888)) + 14;
+    return std::max(columnWidths[column], widest);
 }
 
 QSize FileTreeList::minimumSizeHint() const
 {
     // The name column stretches but keeps its minimum width; the others are fixed.
     int width = frameWidth() * 2 + verticalScrollBar()->sizeHint().width() + indentation();
-    for (int column : columnWidths)
-        width += column;
+    for (int column = 0; column < FileTreeModel::ColumnCount; ++column)
+        width += fixedColumnWidth(column);
     return {width, QTreeView::minimumSizeHint().height()};
 }
 
@@ -230,6 +241,8 @@ void FileTreeList::keyPressEvent(QKeyEvent* event)
 void FileTreeList::changeEvent(QEvent* event)
 {
     QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        configureHeader();
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         m_model->setAppearance(appearanceOf(palette()));
         viewport()->update();

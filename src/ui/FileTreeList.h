@@ -63,6 +63,8 @@ class FileTreeList : public QTreeView
     void changeEvent(QEvent* event) override;
 
   private:
+    // The width of a column of fixed width; the Items column grows to hold a count of millions.
+    int fixedColumnWidth(int column) const;
     void configureHeader();
     // Opens a folder that has something to show in the chart; reveals anything else.
     void performPrimaryAction(const std::string& id);

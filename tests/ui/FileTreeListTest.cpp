@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -247,6 +248,18 @@ TEST_F(FileTreeListTest, NewVersionOfTheTreeKeepsExpansionAndSelection)
     list.setRoot(listFixture());
     EXPECT_TRUE(list.isExpanded(row("/r/docs/sub")));
     EXPECT_FALSE(list.isExpanded(row("/r/many")));
+}
+
+// A folder of millions of items shows its whole count, in this font and in a larger one.
+TEST_F(FileTreeListTest, ItemsColumnHoldsACountOfMillions)
+{
+    for (const int pixelSize : {13, 20}) {
+        QFont font = list.font();
+        font.setPixelSize(pixelSize);
+        list.setFont(font);
+        const int needed = list.fontMetrics().horizontalAdvance(QLocale().toString(1'085'008));
+        EXPECT_GT(list.header()->sectionSize(FileTreeModel::ItemsColumn), needed) << pixelSize;
+    }
 }
 
 TEST_F(FileTreeListTest, TintsFollowThePalette)
