@@ -12,7 +12,6 @@
 #include "RingChartView.h"
 #include "TreemapView.h"
 
-#include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <random>
@@ -82,13 +81,3 @@ BENCHMARK(BM_PaintTreemap_Widest)->DenseRange(0, 2)->Unit(benchmark::kMillisecon
 
 } // namespace
 } // namespace quillmore
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

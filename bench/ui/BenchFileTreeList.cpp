@@ -10,7 +10,6 @@
 #include "FileTreeList.h"
 #include "FileTreeModel.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
@@ -117,15 +116,3 @@ BENCHMARK(SetRootOfAMillionNodes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quillmore
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
