@@ -1,7 +1,5 @@
 #include "UsageBar.h"
 
-#include "UiStyle.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -43,57 +41,6 @@ void paintUsageBar(QPainter& painter, const QRectF& rect, double fraction, const
     bar.addRoundedRect(filled, std::min(radius, filled.width() / 2), radius);
     painter.fillPath(bar, tint);
     painter.restore();
-}
-
-UsageBar::UsageBar(QWidget* parent) : QWidget(parent)
-{
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void UsageBar::setFraction(double fraction)
-{
-    if (fraction == m_fraction || (std::isnan(fraction) && std::isnan(m_fraction)))
-        return;
-    m_fraction = fraction;
-    update();
-}
-
-void UsageBar::setTint(const QColor& tint)
-{
-    if (tint == m_tint)
-        return;
-    m_tint = tint;
-    update();
-}
-
-QColor UsageBar::tint() const
-{
-    return m_tint.isValid() ? m_tint : palette().color(QPalette::Highlight);
-}
-
-void UsageBar::setBarHeight(int height)
-{
-    m_barHeight = height;
-    updateGeometry();
-    update();
-}
-
-void UsageBar::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const QRectF area(0, (height() - m_barHeight) / 2.0, width(), m_barHeight);
-    paintUsageBar(painter, area, m_fraction, tint(), quaternaryShade(palette()));
-}
-
-CapacityBar::CapacityBar(QWidget* parent) : UsageBar(parent)
-{
-    setBarHeight(5);
-}
-
-void CapacityBar::setFraction(double fraction)
-{
-    UsageBar::setFraction(fraction);
-    setTint(capacityTint(fraction, palette().color(QPalette::Highlight)));
 }
 
 } // namespace quillmore
