@@ -593,11 +593,11 @@ void ScanSession::refreshVolumesLater()
     QPointer<ScanSession> self(this);
     QTimer::singleShot(m_services.volumeRefreshDelay, this, [self] {
         if (self)
-            self->readVolumesInBackground();
+            self->refreshVolumes();
     });
 }
 
-void ScanSession::readVolumesInBackground()
+void ScanSession::refreshVolumes()
 {
     // Statistics of a hung network mount can block; the read runs off the main thread and its
     // result comes back through the relay, which runs it only while the session exists.

@@ -171,6 +171,8 @@ class ScanSession : public QObject
 
     // --- Status and locations -------------------------------------------------------------
     void refreshFullDiskAccess();
+    // Reads the volumes again now, off the main thread; of reads that overlap, the newest wins.
+    void refreshVolumes();
     // Reads the volumes again after a delay; each call reads once more.
     void refreshVolumesLater();
     void recordFinishedScan(const std::string& location, const FileNodePtr& root);
@@ -208,7 +210,6 @@ class ScanSession : public QObject
     void handleScanEnd(quint64 generation, const std::optional<ScanError>& error,
                        const std::string& location);
     void showReuseNotice(const FileNodePtr& root, const NodeList& reuseList);
-    void readVolumesInBackground();
 
     // Observable fields, in the order they are made.
     Phase m_phase;

@@ -2,13 +2,7 @@
 // the session's access flag and volume list fresh whenever the application comes to the front.
 #pragma once
 
-#ifndef Q_MOC_RUN
-#include "VolumeList.h"
-#endif
-
 #include <QWidget>
-#include <functional>
-#include <memory>
 
 class QSplitter;
 
@@ -16,24 +10,17 @@ namespace quillmore {
 
 class DetailPane;
 class LocationsSidebar;
-class MainThreadRelay;
 class ScanSession;
 
 class ContentView : public QWidget
 {
     Q_OBJECT
   public:
-    using VolumeReader = std::function<QList<VolumeInfo>()>;
-
     static constexpr int sidebarMinimumWidth = 220;
     static constexpr int sidebarIdealWidth = 260;
     static constexpr int sidebarMaximumWidth = 340;
 
-    // `readVolumes` reads the volume list on a worker thread at each activation (it must be safe
-    // to call from any thread); null for mountedVolumes.
-    explicit ContentView(ScanSession* session, VolumeReader readVolumes = {},
-                         QWidget* parent = nullptr);
-    ~ContentView() override;
+    explicit ContentView(ScanSession* session, QWidget* parent = nullptr);
 
     LocationsSidebar* sidebar() const { return m_sidebar; }
     DetailPane* detailPane() const { return m_detail; }
@@ -44,12 +31,7 @@ class ContentView : public QWidget
     void applicationBecameActive();
 
   private:
-    void readVolumesInBackground();
-
     ScanSession* m_session;
-    VolumeReader m_readVolumes;
-    std::shared_ptr<MainThreadRelay> m_relay;
-    quint64 m_volumeReadsStarted = 0;
     QSplitter* m_splitter;
     LocationsSidebar* m_sidebar;
     DetailPane* m_detail;

@@ -36,9 +36,8 @@ QString nodeName(const FileNode& node)
 
 } // namespace
 
-MainWindow::MainWindow(ScanSession* session, ContentView::VolumeReader readVolumes, QWidget* parent)
-    : QMainWindow(parent), m_session(session),
-      m_content(new ContentView(session, std::move(readVolumes)))
+MainWindow::MainWindow(ScanSession* session, QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_content(new ContentView(session))
 {
     setCentralWidget(m_content);
     resize(defaultSize);

@@ -24,8 +24,7 @@ class MainWindow : public QMainWindow
   public:
     static constexpr QSize defaultSize{1200, 760};
 
-    explicit MainWindow(ScanSession* session, ContentView::VolumeReader readVolumes = {},
-                        QWidget* parent = nullptr);
+    explicit MainWindow(ScanSession* session, QWidget* parent = nullptr);
 
     // "Quillmore" with nothing scanned or after a failure, "Scanning…" during a scan, and the
     // scanned root's name with its size and item count once finished (Linux window managers

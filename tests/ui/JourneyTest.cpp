@@ -221,7 +221,7 @@ TEST_F(Journey, RescanningAFolderShowsItsNewSize)
 
 TEST_F(Journey, SidebarVolumeAndRecentEntryOpenTheirPlaces)
 {
-    sessionVolumes = activationVolumes = {volumeAt(folder(), "Fixture Disk")};
+    setVolumes({volumeAt(folder(), "Fixture Disk")});
     makeWindow();
     // A first scan puts Photos among the recents.
     session->startScan(folder("Photos"));

@@ -346,11 +346,13 @@ TEST_F(WindowRig, EscapeCancelsAScanWhereverTheFocusIs)
 
 TEST_F(WindowRig, ActivationRefreshesAccessAndVolumesOffTheWindowThread)
 {
-    activationVolumes = {volumeAt("/", "Computer"), volumeAt("/media/usb", "USB")};
-    const int before = activationReads;
+    const QList<VolumeInfo> activationVolumes = {volumeAt("/", "Computer"),
+                                                 volumeAt("/media/usb", "USB")};
+    setVolumes(activationVolumes);
+    const int before = volumeReads;
     window->contentView()->applicationBecameActive();
     EXPECT_TRUE(eventually([&] { return session->volumes() == activationVolumes; }));
-    EXPECT_EQ(activationReads, before + 1);
+    EXPECT_EQ(volumeReads, before + 1);
 }
 
 // The widgets that Tab reaches, in order, starting after `from`.

@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QToolButton>
 #include <atomic>
@@ -115,6 +116,8 @@ class WindowRig : public ::testing::Test
     {
         window.reset();
         session.reset();
+        // Volume reads still running call back into this fixture.
+        QThreadPool::globalInstance()->waitForDone();
     }
 
     void makeWindow(std::chrono::milliseconds noticeDuration = std::chrono::seconds(4))
@@ -126,7 +129,13 @@ class WindowRig : public ::testing::Test
         ScanSessionServices services;
         services.settings = settings.get();
         services.probeFullDiskAccess = [] { return true; };
-        services.readVolumes = [volumes = sessionVolumes] { return volumes; };
+        services.readVolumes = [this] {
+            const std::lock_guard lock(m_volumesMutex);
+            ++volumeReads;
+            return m_volumes;
+        };
+        // Only the reads a test asks for: no delayed re-read lands in the middle of a test.
+        services.volumeRefreshDelay = std::chrono::hours(1);
         auto ownedPicker = std::make_unique<ScriptedPicker>();
         auto ownedRevealer = std::make_unique<RecordingRevealer>();
         auto ownedClipboard = std::make_unique<RecordingClipboard>();
@@ -142,10 +151,7 @@ class WindowRig : public ::testing::Test
         };
         services.noticeDuration = noticeDuration;
         session = std::make_unique<ScanSession>(std::move(services));
-        window = std::make_unique<MainWindow>(session.get(), [this] {
-            ++activationReads;
-            return activationVolumes;
-        });
+        window = std::make_unique<MainWindow>(session.get());
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -219,15 +225,20 @@ class WindowRig : public ::testing::Test
 
     QTemporaryDir m_disk;
     QTemporaryDir m_settingsDir;
+    std::mutex m_volumesMutex;
+    QList<VolumeInfo> m_volumes{volumeAt("/", "Computer")};
     std::unique_ptr<QSettings> settings;
     std::shared_ptr<Scans> scans = std::make_shared<Scans>();
     ScriptedPicker* picker = nullptr;
     RecordingRevealer* revealer = nullptr;
     RecordingClipboard* clipboard = nullptr;
-    // What the session's own volume reads return; set before makeWindow().
-    QList<VolumeInfo> sessionVolumes{volumeAt("/", "Computer")};
-    QList<VolumeInfo> activationVolumes;
-    std::atomic<int> activationReads = 0;
+    // What the session's volume reads return (they run on worker threads).
+    void setVolumes(QList<VolumeInfo> volumes)
+    {
+        const std::lock_guard lock(m_volumesMutex);
+        m_volumes = std::move(volumes);
+    }
+    std::atomic<int> volumeReads = 0;
     std::unique_ptr<ScanSession> session;
     std::unique_ptr<MainWindow> window;
 };
