@@ -146,7 +146,7 @@ void ChartView::ensureItemsLayer(double ratio)
     if (pixels.isEmpty())
         return;
 
-    // The layer is drawn in horizontal bands at once, one per pool thread, each band's painter
+    // The layer is drawn in a few horizontal bands at once on pool threads, each band's painter
     // writing straight into its rows of the layer and drawing only the items that reach it.
     // Antialiased edges that cross a band boundary come out the same as in one pass, since each
     // pixel's coverage does not depend on where the painting was cut.

@@ -50,8 +50,7 @@ ColorScheme portalScheme()
 ColorScheme colorSchemeFromPortal(const QVariant& value)
 {
     QVariant inner = value;
-    while (inner.canConvert<QDBusVariant>() &&
-           inner.metaType() == QMetaType::fromType<QDBusVariant>())
+    while (inner.metaType() == QMetaType::fromType<QDBusVariant>())
         inner = inner.value<QDBusVariant>().variant();
     bool ok = false;
     const uint number = inner.toUInt(&ok);
